@@ -1,0 +1,34 @@
+#include "audio/settings.h"
+#include "audio/sounds.h"
+#include "menu/menu.h"
+#include "shell/window.h"
+
+namespace tramberla {
+
+void Form_KeyDown(Window& w, int key_code, int /*shift*/) {
+  if (key_code == 27) w.show(w.ids.FraEsci);
+}
+
+void lblEsci_Click(Window& w, int index) {
+  const ElementIds& ids = w.ids;
+  if (index == 1) {
+    w.hide(ids.FraEsci);
+    if (w.sound_on()) SuonaSi2(w);
+    w.set_back(ids.lblScritteVarie[3], colors::kRed);
+    w.set_picture(ids.ImgIniziale[5], w.card_back_path("R"));
+    return;
+  }
+  if (w.sound_on()) SuonaCanale(w, kChannelPomvel);
+  w.elements.edit(ids.lblEsci[0]).enabled = false;
+  w.elements.edit(ids.lblEsci[1]).enabled = false;
+  w.set_caption(ids.lblScritteVarie[9], "...ai prossimi acquisti!");
+  w.start_timer(TimerId::TmrEsci);
+}
+
+void TmrEsci_Timer(Window& w) {
+  w.stop_timer(TimerId::TmrEsci);
+  SalvaImpostazioni(w);
+  w.closed = true;
+}
+
+}  // namespace tramberla

@@ -1,0 +1,74 @@
+#include "audio/sounds.h"
+#include "menu/menu.h"
+#include "shell/window.h"
+
+namespace tramberla {
+namespace {
+
+// A switch shows its state three times over: caption, its colour, and the
+// colour of the card back above it.
+void show_switch(Window& w, int caption, int picture, std::string_view text, bool on) {
+  w.set_caption(caption, text);
+  w.set_back(caption, on ? colors::kRed : colors::kBlue);
+  w.set_picture(picture, w.card_back_path(on ? "R" : "B"));
+}
+
+}  // namespace
+
+void ImgClick_Click(Window& w, int index) {
+  const ElementIds& ids = w.ids;
+  switch (index) {
+    case 1:
+      if (w.sound_on()) SuonaCanale(w, kChannelClick);
+      if (w.elements.at(ids.lblScritteVarie[0]).caption != "Audio: Sì") {
+        show_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], "Audio: Sì", true);
+      } else {
+        show_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], "Audio: No", false);
+      }
+      break;
+    case 2:
+      if (w.sound_on()) SuonaCanale(w, kChannelClick);
+      if (w.elements.at(ids.lblScritteVarie[1]).caption != "Musiche: Sì") {
+        show_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], "Musiche: Sì", true);
+      } else {
+        show_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], "Musiche: No", false);
+      }
+      break;
+    case 3:
+      if (w.elements.at(ids.FraEsci).visible) {
+        if (w.sound_on()) SuonaCanale(w, kChannelTic);
+        break;
+      }
+      if (w.sound_on()) SuonaCanale(w, kChannelClick);
+      if (w.elements.at(ids.lblScritteVarie[2]).caption != "Classifiche") {
+        w.set_caption(ids.lblScritteVarie[2], "Classifiche");
+        w.hide(ids.FraClassifica);
+        w.show(ids.FraRegole);
+      } else {
+        w.set_caption(ids.lblScritteVarie[2], "Regole");
+        w.hide(ids.FraRegole);
+        w.show(ids.FraClassifica);
+      }
+      break;
+    case 4:
+      if (w.sound_on()) SuonaCanale(w, kChannelClick);
+      if (w.elements.at(ids.lblScritteVarie[3]).back == colors::kBlue) {
+        w.set_back(ids.lblScritteVarie[3], colors::kRed);
+        w.set_picture(ids.ImgIniziale[5], w.card_back_path("R"));
+        w.hide(ids.FraEsci);
+      } else {
+        w.set_back(ids.lblScritteVarie[3], colors::kBlue);
+        w.set_picture(ids.ImgIniziale[5], w.card_back_path("B"));
+        w.show(ids.FraEsci);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Form_Click(Window& w) {
+  if (w.sound_on()) SuonaCanale(w, kChannelTic);
+}
+
+}  // namespace tramberla

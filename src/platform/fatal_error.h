@@ -1,0 +1,22 @@
+// The one way the game fails: an Italian report that names the file and the
+// reason. Whoever runs the window catches it, shows it and exits non-zero.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tramberla {
+
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& report) : std::runtime_error(report) {}
+};
+
+// The reason for an errno value, in Italian ("file non trovato", ...).
+std::string reason_for_errno(int err);
+
+// "Impossibile <action> il file «path»: <reason>."
+[[noreturn]] void fail_file(const std::string& action, const std::string& path,
+                            const std::string& reason);
+
+}  // namespace tramberla

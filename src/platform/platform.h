@@ -1,0 +1,78 @@
+// The few things the game needs from the machine it runs on. Everything
+// above this line is plain logic; each interface has a headless
+// implementation (tests, the headless driver) and an SDL2 one (the game).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tramberla {
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// Monotonic milliseconds since the window was created, and the wall clock's
+// time of day (the random draw mixes its minute and second in).
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual int64_t now_ms() const = 0;
+  virtual TimeOfDay time_of_day() const = 0;
+  // Seed for the pseudo-random generator, taken once at start-up.
+  virtual uint64_t random_seed() const = 0;
+};
+
+// One media player per audio channel: a file name, set once, and four
+// commands. Commands never wait and never report failure.
+class MediaPlayer {
+ public:
+  virtual ~MediaPlayer() = default;
+  virtual void set_file(int channel, const std::string& path) = 0;
+  virtual void command(int channel, std::string_view command) = 0;
+};
+
+// Loads a picture file so that it can be shown. A file that cannot be
+// loaded throws FatalError: the game never shows a card it cannot read.
+class PictureLoader {
+ public:
+  virtual ~PictureLoader() = default;
+  virtual void load(const std::string& path) = 0;
+};
+
+// Whether a file exists, answered with the file's name as the file system
+// stores it (which may differ in letter case from the name asked for).
+class FileProbe {
+ public:
+  virtual ~FileProbe() = default;
+  virtual std::optional<std::string> stored_name(const std::string& path) const = 0;
+};
+
+struct PixelSize {
+  int width = 1024;
+  int height = 768;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual PixelSize size_px() const = 0;
+};
+
+// What the window is given by the platform for its whole run.
+struct Platform {
+  Clock* clock = nullptr;
+  MediaPlayer* player = nullptr;
+  PictureLoader* pictures = nullptr;
+  FileProbe* probe = nullptr;
+  Screen* screen = nullptr;
+  // Folder prefixes that may hold the data tree, probed in this order.
+  std::vector<std::string> data_root_candidates;
+};
+
+}  // namespace tramberla

@@ -1,0 +1,40 @@
+#include "platform/fatal_error.h"
+#include "results/results.h"
+#include "shared/text_file.h"
+#include "shell/window.h"
+
+namespace tramberla {
+namespace {
+
+constexpr LeaderboardTables::Column kFileOrder[] = {LeaderboardTables::NomeCosto, LeaderboardTables::Costo,
+                                                    LeaderboardTables::NomeTempo, LeaderboardTables::Time};
+
+}  // namespace
+
+void CaricaClassifica(Window& w) {
+  const std::string path = w.data_path(kLeaderboardFile);
+  const std::string bytes = read_whole_file(path);
+  QuotedValueReader reader(bytes);
+  int count = 0;
+  for (int row = 1; row <= 10; ++row) {
+    for (auto column : kFileOrder) {
+      std::optional<std::string> value = reader.next();
+      if (!value) {
+        fail_file("leggere", path,
+                  "il file termina dopo " + std::to_string(count) + " valori invece di 40");
+      }
+      ++count;
+      w.tables.set_text(column, row, cp1252_to_utf8(*value));
+    }
+  }
+}
+
+void SalvaClassifica(Window& w) {
+  std::string bytes;
+  for (int row = 1; row <= 10; ++row) {
+    for (auto column : kFileOrder) bytes += quoted_line(w.tables.text(column, row));
+  }
+  write_file_atomically(w.data_path(kLeaderboardFile), bytes);
+}
+
+}  // namespace tramberla

@@ -1,0 +1,96 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/sounds.h"
+#include "engine/engine.h"
+#include "platform/fatal_error.h"
+#include "results/results.h"
+#include "shell/window.h"
+
+namespace tramberla {
+namespace {
+
+using Column = LeaderboardTables::Column;
+
+// Ranks one value into one table; returns the row it went to, 11 when it did
+// not qualify.
+int place(Window& w, Column name_column, Column value_column, const std::string& name,
+          const std::string& value_text) {
+  LeaderboardTables& t = w.tables;
+  const double value = leaderboard_number(w, value_text);
+  int pos = 11;
+  for (int i = 1; i <= 10; ++i) {
+    // Less or equal: an equal result goes above the earlier holder.
+    if (value <= leaderboard_number(w, t.text(value_column, i))) {
+      pos = i;
+      break;
+    }
+  }
+  if (pos != 11) {
+    for (int j = 11; j >= pos + 1; --j) {
+      t.set_text(name_column, j, t.text(name_column, j - 1));
+      t.set_text(value_column, j, t.text(value_column, j - 1));
+    }
+  }
+  t.set_text(name_column, pos, name);
+  t.set_text(value_column, pos, value_text);
+  t.set_colors(name_column, pos, colors::kRed, colors::kWhite);
+  t.set_colors(value_column, pos, colors::kRed, colors::kWhite);
+  return pos;
+}
+
+int placement_code(int pos_cost, int pos_time) {
+  const int cost = pos_cost == 1 ? 8 : pos_cost <= 10 ? 2 : 0;
+  const int time = pos_time == 1 ? 4 : pos_time <= 10 ? 1 : 0;
+  return cost + time;
+}
+
+}  // namespace
+
+double leaderboard_number(const Window& w, const std::string& text) {
+  std::string c_locale = text;
+  for (char& ch : c_locale) {
+    if (ch == ',') ch = '.';
+  }
+  const char* begin = c_locale.c_str();
+  while (*begin == ' ') ++begin;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(begin, &end);
+  while (end && *end == ' ') ++end;
+  const bool ok = *begin != '\0' && end && *end == '\0' && c_locale.find_first_of("xXpP") == std::string::npos &&
+                  std::isfinite(value);
+  if (!ok) {
+    fail_file("usare", w.data_path(kLeaderboardFile), "la classifica contiene «" + text + "», che non è un numero");
+  }
+  return value;
+}
+
+void FinePartita(Window& w) {
+  const std::string cost = format_number(w.state.lblPrezzo[0]);
+  const std::string time = std::to_string(w.state.lblTempo.value);
+  const std::string name = w.elements.at(w.ids.TxtGiocatore).caption;
+
+  const int pos_cost = place(w, LeaderboardTables::NomeCosto, LeaderboardTables::Costo, name, cost);
+  const int pos_time = place(w, LeaderboardTables::NomeTempo, LeaderboardTables::Time, name, time);
+
+  w.set_caption(w.ids.lblRisultatoProva, "Risultato: " + cost + " Euro spesi in " + time + " Secondi!");
+  const int code = placement_code(pos_cost, pos_time);
+  int fanfare = 23;
+  if (code == 12) {
+    fanfare = 20;
+  } else if (code == 4 || code == 6 || code == 8 || code == 9) {
+    fanfare = 21;
+  } else if (code >= 1 && code <= 3) {
+    fanfare = 22;
+  }
+  if (w.sound_on()) SuonaCanale(w, fanfare);
+  if (code == 0) {
+    w.set_back(w.ids.lblRisultatoProva, colors::kRed);
+    w.set_fore(w.ids.lblRisultatoProva, colors::kWhite);
+  }
+  SalvaClassifica(w);
+}
+
+}  // namespace tramberla

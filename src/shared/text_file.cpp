@@ -1,0 +1,245 @@
+#include "shared/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "platform/fatal_error.h"
+
+namespace tramberla {
+namespace {
+
+// 0x80..0x9F of Windows-1252; the five unused bytes map to the C1 controls,
+// as Windows itself does.
+constexpr std::array<char32_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Decodes one code point; malformed input yields U+FFFD and moves on by one.
+char32_t next_code_point(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  char32_t c = 0;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  } else if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + extra >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const auto cb = static_cast<unsigned char>(s[i + k]);
+    if ((cb & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (cb & 0x3F);
+  }
+  i += extra + 1;
+  return c;
+}
+
+std::optional<WriteStep> g_fail_step;
+int g_fail_error = 0;
+
+// errno for the step, honouring an injected failure.
+bool step_fails(WriteStep step, bool failed) {
+  if (g_fail_step && *g_fail_step == step) {
+    errno = g_fail_error;
+    return true;
+  }
+  return failed;
+}
+
+}  // namespace
+
+std::string cp1252_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    append_utf8(out, b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char32_t{b});
+  }
+  return out;
+}
+
+std::string utf8_to_cp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = next_code_point(text, i);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char replacement = '?';
+    for (size_t k = 0; k < kHigh.size(); ++k) {
+      if (kHigh[k] == c) {
+        replacement = static_cast<char>(0x80 + k);
+        break;
+      }
+    }
+    out += replacement;
+  }
+  return out;
+}
+
+void QuotedValueReader::skip_line_break() {
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+}
+
+std::optional<std::string> QuotedValueReader::next() {
+  while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+  if (pos_ >= bytes_.size()) return std::nullopt;
+  std::string value;
+  if (bytes_[pos_] == '"') {
+    const size_t close = bytes_.find('"', pos_ + 1);
+    const size_t end = close == std::string_view::npos ? bytes_.size() : close;
+    value.assign(bytes_.substr(pos_ + 1, end - pos_ - 1));
+    pos_ = close == std::string_view::npos ? bytes_.size() : close + 1;
+    while (pos_ < bytes_.size()) {
+      const char c = bytes_[pos_];
+      if (c == ',') {
+        ++pos_;
+        break;
+      }
+      if (c == '\r' || c == '\n') {
+        skip_line_break();
+        break;
+      }
+      ++pos_;
+    }
+    return value;
+  }
+  const size_t end = bytes_.find_first_of(",\r\n", pos_);
+  const size_t stop = end == std::string_view::npos ? bytes_.size() : end;
+  value.assign(bytes_.substr(pos_, stop - pos_));
+  pos_ = stop;
+  if (pos_ < bytes_.size()) {
+    if (bytes_[pos_] == ',') {
+      ++pos_;
+    } else {
+      skip_line_break();
+    }
+  }
+  return value;
+}
+
+std::string quoted_line(std::string_view utf8_value) {
+  std::string line = "\"";
+  for (char c : utf8_to_cp1252(utf8_value)) line += c == '"' ? '\'' : c;
+  line += "\"\r\n";
+  return line;
+}
+
+std::string read_whole_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail_file("aprire", path, reason_for_errno(errno));
+  std::string data;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      fail_file("leggere", path, reason_for_errno(err));
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void write_file_atomically(const std::string& path, std::string_view bytes) {
+  std::string temp = path + ".tmp-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (step_fails(WriteStep::Create, fd < 0)) {
+    const int err = errno;
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(name.data());
+    }
+    fail_file("scrivere", path, reason_for_errno(err));
+  }
+  temp.assign(name.data());
+  auto give_up = [&](int err) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    fail_file("scrivere", path, reason_for_errno(err));
+  };
+  // mkstemp makes the file private; give it the usual permissions instead.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (step_fails(WriteStep::Write, n < 0)) give_up(errno);
+    done += static_cast<size_t>(n);
+  }
+  if (bytes.empty() && step_fails(WriteStep::Write, false)) give_up(errno);
+  if (step_fails(WriteStep::Sync, ::fsync(fd) != 0)) give_up(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (step_fails(WriteStep::Close, closed != 0)) give_up(errno);
+  if (step_fails(WriteStep::Rename, ::rename(temp.c_str(), path.c_str()) != 0)) give_up(errno);
+  // Make the rename itself durable.
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+void inject_write_failure(std::optional<WriteStep> step, int error) {
+  g_fail_step = step;
+  g_fail_error = error;
+}
+
+}  // namespace tramberla

@@ -1,0 +1,57 @@
+// Start-up, scaling, the splash, and the delivery of events to handlers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tramberla {
+
+struct Window;
+
+// The data root: the last candidate whose "Tramberla/Dati/Classifica.txt"
+// exists under exactly that name; empty (the working directory) when none.
+std::string resolve_data_root(const Window& w);
+
+// The whole start-up sequence; FatalError when a file cannot be read.
+void Form_Load(Window& w);
+
+// Fits the window and its layout to the screen, once.
+void Ridimensiona(Window& w);
+struct ScaleFactors {
+  double dx, kx, ky, kf;
+};
+ScaleFactors scale_factors(float screen_width_twips, float screen_height_twips);
+inline constexpr float kTwipsPerPixel = 15;
+
+void TmrSplash_Timer(Window& w);
+
+// The rules text and the credit text set at start-up.
+std::string rules_text();
+extern const char* const kCreditText;
+
+// --- Events, as the front ends deliver them ---
+
+// A click on an element (or, with nullopt, on the bare window background).
+void deliver_click(Window& w, std::optional<int> element);
+// Keys carry Windows virtual-key codes; shift is 1 Shift, 2 Ctrl, 4 Alt.
+void deliver_key(Window& w, int key_code, int shift);
+// Text typed into the name box at its caret; false when it cannot take it.
+bool deliver_text(Window& w, std::string_view utf8);
+// Runs every timer tick due at `now`, one at a time in time order; the
+// clock must read each tick's own deadline while it runs, so the caller
+// passes a setter for virtual clocks (may be empty for real time).
+void deliver_due_timers(Window& w, long long now, void (*set_now)(void*, long long) = nullptr,
+                        void* ctx = nullptr);
+void dispatch_timer(Window& w, int timer);
+
+// Whether the element reacts to a click: it and all its panels are shown
+// and it is enabled.
+bool clickable(const Window& w, int element);
+
+// Keeps the keyboard focus where the platform would: a hidden or disabled
+// name box loses it.
+void update_focus(Window& w);
+
+}  // namespace tramberla

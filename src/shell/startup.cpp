@@ -1,0 +1,101 @@
+#include "audio/playlist.h"
+#include "audio/settings.h"
+#include "audio/sounds.h"
+#include "engine/engine.h"
+#include "results/results.h"
+#include "shell/layout.h"
+#include "shell/shell.h"
+#include "shell/window.h"
+
+namespace tramberla {
+namespace {
+
+// Design positions of what start-up places before scaling.
+void place_elements(Window& w) {
+  const ElementIds& ids = w.ids;
+  ElementTable& t = w.elements;
+  auto move = [&](int id, float left, float top) {
+    Element& e = t.edit(id);
+    e.left = left;
+    e.top = top;
+  };
+  move(ids.FraSplash, 0, 0);
+  move(ids.FraClassifica, 2720, 315);
+  move(ids.FraRegole, 2720, 315);
+  move(ids.FraEsci, 2720, 315);
+  move(ids.FraCasella, 2730, 9135);
+  move(ids.lblScritteVarie[0], 555, 6665);
+  move(ids.lblScritteVarie[1], 555, 10330);
+  move(ids.lblScritteVarie[2], 13020, 6665);
+  move(ids.lblScritteVarie[3], 13020, 10330);
+  for (int s = 1; s <= kSlots; ++s) {
+    const int row = (s - 1) / 6;
+    const int col = (s - 1) % 6;
+    move(ids.ShpCarta[s], kShpCartaLeft[col], kShpCartaTop[row]);
+    move(ids.ImgCarta[s], kImgCartaLeft[col], kImgCartaTop[row]);
+  }
+  const float corner_frame_top[3] = {315, 3990, 7665};
+  const float corner_picture_top[3] = {413, 4245, 7920};
+  for (int i = 0; i < 6; ++i) {
+    const bool right = i >= 3;
+    const bool decoration = i % 3 == 0;
+    move(ids.ShpIniziale[i], right ? 12705 : 210, corner_frame_top[i % 3]);
+    const float left = decoration ? (right ? 12803 : 308) : (right ? 12945 : 450);
+    move(ids.ImgIniziale[i], left, corner_picture_top[i % 3]);
+  }
+}
+
+void show_switch_look(Window& w, int caption, int picture, bool on) {
+  w.set_back(caption, on ? colors::kRed : colors::kBlue);
+  w.set_picture(picture, w.card_back_path(on ? "R" : "B"));
+}
+
+}  // namespace
+
+const char* const kCreditText =
+    "Disegni, suoni e musiche sono stati creati apposta per Tramberla. Le figure degli articoli "
+    "vengono dal carattere Noto Color Emoji (licenza SIL Open Font), le voci dalla sintesi vocale "
+    "eSpeak NG, le musiche sono melodie tradizionali o di autori di pubblico dominio.";
+
+std::string rules_text() {
+  return std::string(
+             "Il presente 'Tramberla' è un originale videogame in 'stile Memory' nel quale devi 'comprare' 6 articoli "
+             "offerti dal banditore (il computer) al miglior prezzo e impiegando il minor tempo possibile. Per "
+             "comprare ciascun 'articolo' devi scoprire tre carte uguali in sequenza (tra le 18 disposte coperte "
+             "all'avvio del gioco), e se ciò non avviene le carte da te cliccate si ricopriranno in automatico. "
+             "Inizialmente ciascuna carta ti costa solo 1 Euro (virtuale!), ma ad ogni successivo click su di essa "
+             "il suo prezzo raddoppierà (da 1 Euro si passerà a 2, poi 4, 8, 16... e così via!).") +
+         " Al termine del gioco (quando cioè il tavolo sarà stato liberato da tutte le carte) i risultati della "
+         "Partita, se meritevoli di piazzamento, appariranno in due distinte Classifiche: una riguarderà gli "
+         "acquisti più convenienti da te effettuati, nell'altra i migliori tempi conseguiti. I 6 articoli di "
+         "ogni Partita vengono sempre scelti a caso dal programma, e le loro figure provengono da un mazzo di "
+         "40 carte stampato negli anni '50, da tempo fuori commercio e ormai una rarità da collezionisti." +
+         " Ricordati che in qualsiasi momento, premendo il pulsante 'Esc' della tastiera, potrai uscire dal gioco "
+         "in modo anticipato.";
+}
+
+void Form_Load(Window& w) {
+  w.random.seed(w.platform.clock->random_seed());
+  w.state.lblDir = resolve_data_root(w);
+  CaricaClassifica(w);
+  CaricaImpostazioni(w);
+  show_switch_look(w, w.ids.lblScritteVarie[0], w.ids.ImgIniziale[1], w.sound_on());
+  show_switch_look(w, w.ids.lblScritteVarie[1], w.ids.ImgIniziale[2], w.music_on());
+  w.set_caption(w.ids.lblScritteVarie[10], kCreditText);
+  w.set_caption(w.ids.lblScritteVarie[7], rules_text());
+  place_elements(w);
+  Ridimensiona(w);
+  CaricaAudio(w);
+  w.state.lblDorso = NumeroCasuale(w, 2) == 1 ? "R" : "B";
+  if (w.sound_on()) SuonaCanale(w, kChannelLiv);
+  cmdMusiche_Click(w);
+}
+
+void TmrSplash_Timer(Window& w) {
+  w.stop_timer(TimerId::TmrSplash);
+  w.hide(w.ids.FraSplash);
+  if (w.sound_on()) SuonaCanale(w, kChannelPomvel);
+  w.elements.edit(w.ids.TxtGiocatore).enabled = true;
+}
+
+}  // namespace tramberla

@@ -1,0 +1,73 @@
+#include "shell/window.h"
+
+#include "shell/layout.h"
+
+namespace tramberla {
+
+void LeaderboardTables::set_text(Column column, int row, const std::string& text) {
+  elements_.edit(id(column, row)).caption = text;
+}
+
+void LeaderboardTables::set_colors(Column column, int row, Rgb back, Rgb fore) {
+  Element& e = elements_.edit(id(column, row));
+  e.back = back;
+  e.fore = fore;
+}
+
+int LeaderboardTables::id(Column column, int row) const {
+  switch (column) {
+    case NomeCosto:
+      return ids_.lblNomeCosto[row];
+    case Costo:
+      return ids_.lblCosto[row];
+    case NomeTempo:
+      return ids_.lblNomeTempo[row];
+    case Time:
+      return ids_.lblTime[row];
+  }
+  return ids_.lblTime[row];
+}
+
+Window::Window(const Platform& p) : platform(p), tables(elements, ids) {
+  build_design_layout(*this);
+  // The splash timer runs from the moment the window exists, before start-up.
+  timers.start(TimerId::TmrSplash, platform.clock->now_ms());
+}
+
+bool Window::sound_on() const { return elements.at(ids.lblScritteVarie[0]).caption == "Audio: Sì"; }
+
+bool Window::music_on() const { return elements.at(ids.lblScritteVarie[1]).caption == "Musiche: Sì"; }
+
+void Window::show(int id, bool visible) {
+  if (elements.at(id).visible != visible) elements.edit(id).visible = visible;
+}
+
+void Window::set_caption(int id, std::string_view caption) {
+  if (elements.at(id).caption != caption) elements.edit(id).caption = std::string(caption);
+}
+
+void Window::set_back(int id, Rgb color) {
+  if (elements.at(id).back != color) elements.edit(id).back = color;
+}
+
+void Window::set_fore(int id, Rgb color) {
+  if (elements.at(id).fore != color) elements.edit(id).fore = color;
+}
+
+void Window::set_picture(int id, const std::string& path) {
+  if (!path.empty()) platform.pictures->load(path);
+  Element& e = elements.edit(id);
+  e.picture = path;
+  e.builtin = BuiltinImage::None;
+}
+
+std::string Window::card_back_path(std::string_view dorso) const {
+  return data_path(dorso == "R" ? "Tramberla/Carte/Dorso Rosso.jpg" : "Tramberla/Carte/Dorso Blu.jpg");
+}
+
+double Window::next_random() {
+  // 53 random bits over 2^53: uniform, and never 1.0.
+  return static_cast<double>(random() >> 11) * 0x1.0p-53;
+}
+
+}  // namespace tramberla

@@ -1,0 +1,95 @@
+// The game's only window: it owns every piece of state for the whole run and
+// is what every handler works on.
+#pragma once
+
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "engine/game_state.h"
+#include "platform/platform.h"
+#include "shell/elements.h"
+#include "shell/timers.h"
+
+namespace tramberla {
+
+inline constexpr int kChannels = 53;
+inline constexpr int kBoardRows = 12;  // 0 header, 1..10 entries, 11 scratch
+
+// Ids of the elements the logic works with, resolved once.
+struct ElementIds {
+  int FraSplash, FraRegole, FraClassifica, FraEsci, FraCasella;
+  int ImgSplash;
+  std::array<int, 13> lblScritteVarie;
+  std::array<int, 6> ShpIniziale, ImgIniziale;
+  std::array<int, 5> ImgClick;  // [1..4]
+  std::array<int, kSlots + 1> ShpCarta, ImgCarta;  // [1..18]
+  std::array<int, kBoardRows> lblNomeCosto, lblCosto, lblNomeTempo, lblTime;
+  std::array<int, 11> lblPosizione;
+  int lblRisultatoProva;
+  int TxtGiocatore;
+  std::array<int, 2> lblEsci;
+  int ImgZv, ShpRiquadro;
+};
+
+// The two top-ten tables. Their cells are the captions and colours of the
+// labels on the leaderboards panel, so this is a view, not a copy.
+class LeaderboardTables {
+ public:
+  enum Column { NomeCosto, Costo, NomeTempo, Time };
+  LeaderboardTables(ElementTable& elements, const ElementIds& ids) : elements_(elements), ids_(ids) {}
+
+  const std::string& text(Column column, int row) const { return elements_.at(id(column, row)).caption; }
+  void set_text(Column column, int row, const std::string& text);
+  void set_colors(Column column, int row, Rgb back, Rgb fore);
+  int id(Column column, int row) const;
+
+ private:
+  ElementTable& elements_;
+  const ElementIds& ids_;
+};
+
+struct Window {
+  explicit Window(const Platform& platform);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Platform platform;
+  ElementTable elements;
+  ElementIds ids{};
+  GameState state;
+  LeaderboardTables tables;
+  TimerSet timers;
+  std::array<std::string, kChannels> channel_files;  // mmcAudio(0..52) file names
+  std::mt19937_64 random;
+
+  bool box_has_focus = false;  // TxtGiocatore holds the keyboard focus
+  size_t caret = 0;            // byte offset into the box's text
+  bool closed = false;         // the window was unloaded: the program ends
+
+  // Shortcuts the handlers share.
+  bool sound_on() const;  // "Audio: Sì"
+  bool music_on() const;  // "Musiche: Sì"
+  std::string data_path(std::string_view relative) const { return state.lblDir + std::string(relative); }
+  void start_timer(TimerId id) { timers.start(id, platform.clock->now_ms()); }
+  void stop_timer(TimerId id) { timers.stop(id); }
+  void show(int id, bool visible = true);
+  void hide(int id) { show(id, false); }
+  void set_caption(int id, std::string_view caption);
+  void set_back(int id, Rgb color);
+  void set_fore(int id, Rgb color);
+  // Loads the picture file (stopping the program if it cannot) and shows it
+  // in the element; an empty path clears the picture.
+  void set_picture(int id, const std::string& path);
+  // The card back of the given colour code ("R" red, anything else blue).
+  std::string card_back_path(std::string_view dorso) const;
+  // Uniform 0 <= r < 1.
+  double next_random();
+};
+
+// Every relative path names folders with this separator.
+inline constexpr std::string_view kDati = "Tramberla/Dati/";
+inline constexpr std::string_view kCarte = "Tramberla/Carte/";
+
+}  // namespace tramberla
