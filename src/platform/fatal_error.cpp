@@ -28,7 +28,11 @@ std::string reason_for_errno(int err) {
     case ENAMETOOLONG:
       return "nome del file troppo lungo";
     default:
-      return "errore di sistema " + std::to_string(err);
+    {
+      std::string reason = "errore di sistema ";
+      reason += std::to_string(err);
+      return reason;
+    }
   }
 }
 

@@ -79,13 +79,11 @@ char32_t next_code_point(std::string_view s, size_t& i) {
 std::optional<WriteStep> g_fail_step;
 int g_fail_error = 0;
 
-// errno for the step, honouring an injected failure.
-bool step_fails(WriteStep step, bool failed) {
-  if (g_fail_step && *g_fail_step == step) {
-    errno = g_fail_error;
-    return true;
-  }
-  return failed;
+// True when a test asked this step to fail; errno then holds its error.
+bool injected(WriteStep step) {
+  if (!g_fail_step || *g_fail_step != step) return false;
+  errno = g_fail_error;
+  return true;
 }
 
 }  // namespace
@@ -194,15 +192,8 @@ void write_file_atomically(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".tmp-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (step_fails(WriteStep::Create, fd < 0)) {
-    const int err = errno;
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(name.data());
-    }
-    fail_file("scrivere", path, reason_for_errno(err));
-  }
+  int fd = injected(WriteStep::Create) ? -1 : ::mkstemp(name.data());
+  if (fd < 0) fail_file("scrivere", path, reason_for_errno(errno));
   temp.assign(name.data());
   auto give_up = [&](int err) {
     if (fd >= 0) ::close(fd);
@@ -216,17 +207,16 @@ void write_file_atomically(const std::string& path, std::string_view bytes) {
 
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = injected(WriteStep::Write) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (step_fails(WriteStep::Write, n < 0)) give_up(errno);
+    if (n < 0) give_up(errno);
     done += static_cast<size_t>(n);
   }
-  if (bytes.empty() && step_fails(WriteStep::Write, false)) give_up(errno);
-  if (step_fails(WriteStep::Sync, ::fsync(fd) != 0)) give_up(errno);
+  if (injected(WriteStep::Sync) || ::fsync(fd) != 0) give_up(errno);
   const int closed = ::close(fd);
   fd = -1;
-  if (step_fails(WriteStep::Close, closed != 0)) give_up(errno);
-  if (step_fails(WriteStep::Rename, ::rename(temp.c_str(), path.c_str()) != 0)) give_up(errno);
+  if (injected(WriteStep::Close) || closed != 0) give_up(errno);
+  if (injected(WriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) give_up(errno);
   // Make the rename itself durable.
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);

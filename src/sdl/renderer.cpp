@@ -1,0 +1,150 @@
+#include "sdl/renderer.h"
+
+#include <string>
+#include <vector>
+
+#include "sdl/geometry.h"
+#include "sdl/shapes.h"
+#include "sdl/text_render.h"
+
+namespace tramberla::sdl {
+namespace {
+
+void set_color(SDL_Renderer* r, Rgb c) { SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255); }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+std::string size_key(const SDL_Rect& r) { return std::to_string(r.w) + "x" + std::to_string(r.h); }
+
+std::string rgb_key(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+}  // namespace
+
+void FrameRenderer::draw(const Window& w) {
+  const ElementTable& t = w.elements;
+  const std::vector<int> order = t.draw_order();
+  int screen_w = 0, screen_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &screen_w, &screen_h);
+  const SDL_Rect screen{0, 0, screen_w, screen_h};
+
+  // An opaque panel hides whatever it covers completely: neither that nor
+  // the bare background needs drawing (the splash covers all the rest).
+  struct Cover {
+    size_t position;
+    SDL_Rect rect;
+  };
+  std::vector<Cover> covers;
+  std::vector<SDL_Rect> rects(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    rects[i] = pixel_rect(t, order[i]);
+    const Element& e = t.at(order[i]);
+    if (e.kind == ElementKind::Panel && e.container == kNoContainer && e.visible) covers.push_back({i, rects[i]});
+  }
+  auto covered = [&](size_t i) {
+    for (const Cover& c : covers) {
+      if (c.position > i && contains(c.rect, rects[i])) return true;
+    }
+    return false;
+  };
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  bool full_cover = false;
+  for (const Cover& c : covers) full_cover = full_cover || contains(c.rect, screen);
+  if (!full_cover) {
+    set_color(renderer_, colors::kSage);
+    SDL_RenderClear(renderer_);
+  }
+
+  int open_panel = kNoContainer;
+  bool panel_skipped = false;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int id = order[i];
+    const Element& e = t.at(id);
+    if (e.container == kNoContainer) {
+      if (open_panel != kNoContainer) SDL_RenderSetClipRect(renderer_, nullptr);
+      open_panel = kNoContainer;
+      const bool skip = !e.visible || covered(i);
+      if (e.kind == ElementKind::Panel) {
+        open_panel = id;
+        panel_skipped = skip;
+        if (!skip) SDL_RenderSetClipRect(renderer_, &rects[i]);
+      }
+      if (skip) continue;
+    } else if (panel_skipped || !e.visible) {
+      continue;
+    }
+    draw_element(w, id, rects[i]);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  cache_.end_frame();
+}
+
+void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
+  const Element& e = w.elements.at(id);
+  if (r.w <= 0 || r.h <= 0) return;
+  switch (e.kind) {
+    case ElementKind::Panel:
+      set_color(renderer_, e.back);
+      SDL_RenderFillRect(renderer_, &r);
+      break;
+    case ElementKind::Picture:
+      draw_picture(e, r);
+      break;
+    case ElementKind::Label: {
+      const std::string key = "L" + std::to_string(id) + "/" + std::to_string(e.revision) + "/" + size_key(r);
+      SDL_Texture* tex = cache_.get(key, !e.opaque, [&] { return paint_label(e, r.w, r.h, fonts_); });
+      if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
+      break;
+    }
+    case ElementKind::TextBox: {
+      const bool focused = w.box_has_focus && id == w.ids.TxtGiocatore;
+      const std::string key = "T" + std::to_string(id) + "/" + std::to_string(e.revision) + "/" + size_key(r) +
+                              (focused ? "/f" + std::to_string(w.caret) : "");
+      SDL_Texture* tex =
+          cache_.get(key, false, [&] { return paint_text_box(e, r.w, r.h, focused, w.caret, fonts_); });
+      if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
+      break;
+    }
+    case ElementKind::RoundRect: {
+      // Frames are alike: one texture serves every frame of the same look.
+      const std::string key = std::string("R") + (e.filled ? "f" : "o") + rgb_key(e.filled ? e.back : e.fore) + "/" +
+                              std::to_string(e.outline_px) + "/" + size_key(r);
+      SDL_Texture* tex = cache_.get(
+          key, true, [&] { return paint_round_rect(r.w, r.h, e.filled, e.back, e.fore, e.outline_px); });
+      if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
+      break;
+    }
+  }
+}
+
+void FrameRenderer::draw_picture(const Element& e, const SDL_Rect& r) {
+  SDL_Texture* tex = nullptr;
+  if (e.builtin != BuiltinImage::None) {
+    const std::string key = "B" + std::to_string(static_cast<int>(e.builtin)) + "/" + size_key(r);
+    // The program's own pictures are large; once stretched to their place
+    // the decoded original goes, and comes back from the executable if it
+    // is ever needed at another size.
+    tex = cache_.get(key, false, [&]() -> SurfacePtr {
+      SDL_Surface* source = pictures_.builtin(e.builtin);
+      SurfacePtr out = source ? stretch(source, r.w, r.h) : nullptr;
+      pictures_.forget_builtin(e.builtin);
+      return out;
+    });
+  } else if (!e.picture.empty()) {
+    SDL_Surface* source = pictures_.surface(e.picture);
+    if (!source) return;
+    const std::string key = "F" + e.picture + "/" + size_key(r);
+    tex = cache_.get(key, false, [&] { return stretch(source, r.w, r.h); });
+  }
+  if (!tex) return;  // no image: the picture is transparent
+  SDL_RenderCopy(renderer_, tex, nullptr, &r);
+  if (e.outline) {
+    set_color(renderer_, colors::kBlack);
+    SDL_RenderDrawRect(renderer_, &r);
+  }
+}
+
+}  // namespace tramberla::sdl

@@ -1,0 +1,31 @@
+// Draws the window's element table onto an SDL renderer.
+#pragma once
+
+#include "sdl/fonts.h"
+#include "sdl/sdl_pictures.h"
+#include "sdl/texture_cache.h"
+#include "shell/window.h"
+
+namespace tramberla::sdl {
+
+class FrameRenderer {
+ public:
+  FrameRenderer(SDL_Renderer* renderer, SdlPictures& pictures, FontCache& fonts)
+      : renderer_(renderer), pictures_(pictures), fonts_(fonts), cache_(renderer) {}
+
+  // One whole frame, not yet presented.
+  void draw(const Window& w);
+
+  TextureCache& cache() { return cache_; }
+
+ private:
+  void draw_element(const Window& w, int id, const SDL_Rect& r);
+  void draw_picture(const Element& e, const SDL_Rect& r);
+
+  SDL_Renderer* renderer_;
+  SdlPictures& pictures_;
+  FontCache& fonts_;
+  TextureCache cache_;
+};
+
+}  // namespace tramberla::sdl

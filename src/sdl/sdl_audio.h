@@ -1,0 +1,48 @@
+// The 53 media players on SDL2_mixer: one mixer channel per player for the
+// sound effects, the mixer's single music stream for the MIDI tunes. Sound
+// is a nicety: whatever fails (no device, no file, no soundfont) is silence.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "sdl/sdl_handles.h"
+
+namespace tramberla::sdl {
+
+class MixerPlayer : public MediaPlayer {
+ public:
+  MixerPlayer();
+  ~MixerPlayer() override;
+  MixerPlayer(const MixerPlayer&) = delete;
+  MixerPlayer& operator=(const MixerPlayer&) = delete;
+
+  void set_file(int channel, const std::string& path) override;
+  void command(int channel, std::string_view command) override;
+
+  bool has_device() const { return open_; }
+  // The soundfont the tunes are played with; empty when none was found.
+  const std::string& soundfont() const { return soundfont_; }
+
+ private:
+  struct Player {
+    std::string path;
+    bool opened = false;
+    ChunkPtr chunk;
+    MusicPtr music;
+  };
+  void open(Player& p);
+  void play(int channel, Player& p);
+  void close(int channel, Player& p);
+
+  bool open_ = false;
+  std::string soundfont_;
+  std::array<Player, 53> players_;
+  Mix_Music* playing_music_ = nullptr;
+};
+
+bool is_tune(std::string_view path);
+
+}  // namespace tramberla::sdl

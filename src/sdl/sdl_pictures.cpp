@@ -1,0 +1,60 @@
+#include "sdl/sdl_pictures.h"
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fatal_error.h"
+#include "sdl/builtin_images.h"
+
+namespace tramberla::sdl {
+namespace {
+
+constexpr const char* kAction = "caricare l'immagine";
+
+// The file system's own reason first (missing, no permission, a folder);
+// only a readable file that still does not decode blames the picture.
+void check_readable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail_file(kAction, path, reason_for_errno(errno));
+  char byte;
+  const ssize_t n = ::read(fd, &byte, 1);
+  const int err = errno;
+  ::close(fd);
+  if (n < 0) fail_file(kAction, path, reason_for_errno(err));
+  if (n == 0) fail_file(kAction, path, "il file è vuoto");
+}
+
+SurfacePtr decode_file(const std::string& path) {
+  SurfacePtr raw(IMG_Load(path.c_str()));
+  if (!raw) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), kPixelFormat, 0));
+}
+
+}  // namespace
+
+void SdlPictures::load(const std::string& path) {
+  if (files_.count(path)) return;
+  check_readable(path);
+  SurfacePtr s = decode_file(path);
+  if (!s) fail_file(kAction, path, std::string("non è un'immagine leggibile (") + IMG_GetError() + ")");
+  files_.emplace(path, std::move(s));
+}
+
+SDL_Surface* SdlPictures::surface(const std::string& path) {
+  auto it = files_.find(path);
+  if (it != files_.end()) return it->second.get();
+  SurfacePtr s = decode_file(path);
+  if (!s) return nullptr;
+  return files_.emplace(path, std::move(s)).first->second.get();
+}
+
+SDL_Surface* SdlPictures::builtin(BuiltinImage image) {
+  auto it = builtins_.find(image);
+  if (it != builtins_.end()) return it->second.get();
+  return builtins_.emplace(image, decode_builtin(image)).first->second.get();
+}
+
+}  // namespace tramberla::sdl

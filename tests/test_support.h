@@ -1,0 +1,62 @@
+// Small data trees and a driver over them, for tests that play the game.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/driver.h"
+
+namespace tramberla::test {
+
+// Ten empty leaderboard rows, as the game ships them.
+std::string empty_leaderboard_bytes();
+// Settings bytes for a name and the two switch captions (UTF-8 in, CP1252 out).
+std::string settings_bytes(const std::string& name, const std::string& audio, const std::string& music);
+
+// A throw-away data tree: "Tramberla/..." under a fresh temporary folder,
+// with readable stand-ins for every picture.
+class DataTree {
+ public:
+  DataTree();
+  ~DataTree();
+  DataTree(const DataTree&) = delete;
+  DataTree& operator=(const DataTree&) = delete;
+
+  // The folder prefix that holds "Tramberla/", ending in '/'.
+  std::string root() const { return root_.string() + "/"; }
+  std::filesystem::path path(const std::string& relative) const { return root_ / relative; }
+  void write(const std::string& relative, const std::string& bytes) const;
+  std::string read(const std::string& relative) const;
+  void remove(const std::string& relative) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct Started {
+  std::unique_ptr<Driver> driver;
+  std::string answer;  // "ready" or "error: ..."
+};
+
+// A driver whose only data-root candidate is the tree.
+Started start(const DataTree& tree, uint64_t seed = 1, const std::string& time = "12:00:00",
+              PixelSize screen = {1024, 768});
+
+// Sends lines; fails the test on any answer that starts with "error".
+std::string send(Driver& d, const std::string& line);
+
+// The slots holding each article of the dealt table.
+std::map<int, std::vector<int>> slots_by_card(Driver& d);
+
+// From the start screen: splash over, Enter in the box, the deal done.
+void begin_game(Driver& d);
+// Plays the dealt table without a single mistake; returns when the game ended.
+void play_perfect_game(Driver& d);
+
+// Channel numbers among the audio log lines "C CMD" (without "end").
+std::vector<std::pair<int, std::string>> audio_log(Driver& d);
+
+}  // namespace tramberla::test

@@ -1,0 +1,129 @@
+#include "shared/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fatal_error.h"
+#include "test_support.h"
+
+namespace tramberla {
+namespace {
+
+std::vector<std::string> read_all(std::string_view bytes) {
+  QuotedValueReader reader(bytes);
+  std::vector<std::string> values;
+  while (auto v = reader.next()) values.push_back(*v);
+  return values;
+}
+
+TEST(Cp1252, RoundTripsTheCodePageAndReplacesWhatItLacks) {
+  EXPECT_EQ(utf8_to_cp1252("Sì"), "S\xEC");
+  EXPECT_EQ(cp1252_to_utf8("S\xEC"), "Sì");
+  EXPECT_EQ(utf8_to_cp1252("€ œ Ž"), "\x80 \x9C \x8E");
+  EXPECT_EQ(cp1252_to_utf8("\x80\x9C"), "€œ");
+  EXPECT_EQ(utf8_to_cp1252("日本 ok 🍎"), "?? ok ?");
+  EXPECT_EQ(utf8_to_cp1252("\xC3"), "?");  // a cut-off sequence
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(utf8_to_cp1252(cp1252_to_utf8(byte)), byte) << b;
+  }
+}
+
+TEST(QuotedValueReader, ReadsValuesTheWayTheFilesWriteThem) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"\"a\"\r\n\"b\"\r\n", {"a", "b"}},
+      {"   \"lead\"\r\n", {"lead"}},
+      {"\"a, b\"\r\n\"c\"\r\n", {"a, b", "c"}},               // comma inside quotes
+      {"\"\"\r\n\"x\"\r\n", {"", "x"}},                       // empty value
+      {"\"x\"junk\r\n\"y\"\r\n", {"x", "y"}},                 // rest of line skipped
+      {"\"x\"junk,\"y\"\r\n", {"x", "y"}},                    // ... or up to a comma
+      {"\"Gio\"vanni\"\r\n\"57\"\r\n", {"Gio", "57"}},        // inner quote ends the value
+      {"plain, next\r\nlast", {"plain", "next", "last"}},     // unquoted values
+      {"\"a\"\n\"b\"\n", {"a", "b"}},                          // bare LF
+      {"\"open\r\nvalue\"\r\n", {"open\r\nvalue"}},            // a quote runs to the next quote
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_all(c.bytes), c.values) << c.bytes;
+}
+
+TEST(QuotedLine, WritesQuotedCp1252WithCrLfAndNoInnerQuote) {
+  EXPECT_EQ(quoted_line("Audio: Sì"), "\"Audio: S\xEC\"\r\n");
+  EXPECT_EQ(quoted_line(""), "\"\"\r\n");
+  EXPECT_EQ(quoted_line("Il \"Re\""), "\"Il 'Re'\"\r\n");
+}
+
+class AtomicWrite : public ::testing::Test {
+ protected:
+  test::DataTree tree;
+  std::string path() const { return tree.path("Tramberla/Dati/Classifica.txt").string(); }
+  size_t files_in_folder() const {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.path("Tramberla/Dati"))) ++n;
+    return n;
+  }
+  void TearDown() override { inject_write_failure(std::nullopt); }
+};
+
+TEST_F(AtomicWrite, ReplacesTheFileWhole) {
+  write_file_atomically(path(), "new contents");
+  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), "new contents");
+  EXPECT_EQ(files_in_folder(), 2u);
+  struct stat st {};
+  ASSERT_EQ(::stat(path().c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IRGRP) << "the file keeps ordinary permissions";
+}
+
+TEST_F(AtomicWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
+  const std::string old = tree.read("Tramberla/Dati/Classifica.txt");
+  const std::pair<WriteStep, int> failures[] = {{WriteStep::Create, EACCES},
+                                                {WriteStep::Write, ENOSPC},
+                                                {WriteStep::Sync, EIO},
+                                                {WriteStep::Close, EIO},
+                                                {WriteStep::Rename, EACCES}};
+  for (const auto& [step, error] : failures) {
+    inject_write_failure(step, error);
+    try {
+      write_file_atomically(path(), "half a new file");
+      ADD_FAILURE() << "no error at step " << static_cast<int>(step);
+    } catch (const FatalError& e) {
+      const std::string report = e.what();
+      EXPECT_NE(report.find(path()), std::string::npos) << report;
+      EXPECT_NE(report.find(reason_for_errno(error)), std::string::npos) << report;
+    }
+    EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), old);
+    EXPECT_EQ(files_in_folder(), 2u) << "temporary file left behind at step " << static_cast<int>(step);
+  }
+}
+
+TEST_F(AtomicWrite, AMissingFolderIsReportedWithTheFileName) {
+  const std::string missing = tree.path("Nessuna/Cartella/Classifica.txt").string();
+  try {
+    write_file_atomically(missing, "x");
+    ADD_FAILURE();
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("file non trovato"), std::string::npos);
+  }
+}
+
+TEST(ReadWholeFile, AMissingFileSaysNotFound) {
+  try {
+    read_whole_file("/nonexistent/Tramberla/Dati/Classifica.txt");
+    ADD_FAILURE();
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Impossibile aprire il file «/nonexistent/Tramberla/Dati/Classifica.txt»: file non trovato.");
+  }
+}
+
+}  // namespace
+}  // namespace tramberla
