@@ -6,9 +6,12 @@ namespace tramberla {
 namespace {
 
 // A switch shows its state three times over: caption, its colour, and the
-// colour of the card back above it.
-void show_switch(Window& w, int caption, int picture, std::string_view text, bool on) {
-  w.set_caption(caption, text);
+// colour of the card back above it. Any caption but the "on" text counts as
+// off, so a hand-edited one turns on at the first press.
+void flip_switch(Window& w, int caption, int picture, std::string_view on_text, std::string_view off_text) {
+  if (w.sound_on()) SuonaCanale(w, kChannelClick);
+  const bool on = w.elements.at(caption).caption != on_text;
+  w.set_caption(caption, on ? on_text : off_text);
   w.set_back(caption, on ? colors::kRed : colors::kBlue);
   w.set_picture(picture, w.card_back_path(on ? "R" : "B"));
 }
@@ -19,20 +22,10 @@ void ImgClick_Click(Window& w, int index) {
   const ElementIds& ids = w.ids;
   switch (index) {
     case 1:
-      if (w.sound_on()) SuonaCanale(w, kChannelClick);
-      if (w.elements.at(ids.lblScritteVarie[0]).caption != "Audio: Sì") {
-        show_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], "Audio: Sì", true);
-      } else {
-        show_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], "Audio: No", false);
-      }
+      flip_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], "Audio: Sì", "Audio: No");
       break;
     case 2:
-      if (w.sound_on()) SuonaCanale(w, kChannelClick);
-      if (w.elements.at(ids.lblScritteVarie[1]).caption != "Musiche: Sì") {
-        show_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], "Musiche: Sì", true);
-      } else {
-        show_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], "Musiche: No", false);
-      }
+      flip_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], "Musiche: Sì", "Musiche: No");
       break;
     case 3:
       if (w.elements.at(ids.FraEsci).visible) {
