@@ -7,6 +7,7 @@ gives the same bytes.
 """
 import math
 import os
+import random
 import sys
 
 import numpy as np
@@ -490,41 +491,42 @@ def corner_left():
 
 
 def corner_right():
-    """The auctioneer at his desk, gavel raised, goods waiting on the shelf."""
+    """The stall's price board: a chalkboard in a wooden frame, left clear in
+    the middle because the game writes its credits on it in white."""
     w, h = 1587, 2348
     img = framed_canvas(w, h, 8)
     d = ImageDraw.Draw(img)
-    m = 200
-    d.rectangle([m, m, w - m, h - m], fill=(214, 176, 136), outline=FRAME, width=8)
-    # Wall stripes.
-    for k in range(m + 45, w - m - 45, 90):
-        d.rectangle([k, m, k + 45, h - m], fill=(206, 166, 126))
-    d.rectangle([m, m, w - m, h - m], outline=FRAME, width=8)
-    # Shelf with goods.
-    d.rectangle([m + 40, 640, w - m - 40, 668], fill=(120, 75, 40))
-    for k, g in enumerate(("\u2602\ufe0f", "\U0001F452", "\U0001F9F8", "\u23F0")):
-        paste_emoji(img, g, m + 190 + k * 270, 530, 200)
+    m = 170
+    wood = (120, 75, 40)
+    d.rounded_rectangle([m, m, w - m, h - m], radius=40, fill=wood, outline=(80, 45, 20), width=8)
+    for k in range(m + 30, h - m - 30, 46):
+        d.line([m + 12, k, w - m - 12, k + 6], fill=(132, 84, 46), width=3)
+    b = m + 60
+    board = (38, 58, 46)
+    d.rectangle([b, b, w - b, h - b], fill=board, outline=(70, 40, 18), width=10)
+    # Chalk dust: faint, fixed smears so the board does not look printed.
+    rng = random.Random(1717)
+    dust = Image.new("L", (w, h), 0)
+    dd = ImageDraw.Draw(dust)
+    for _ in range(90):
+        x = rng.randint(b + 40, w - b - 40)
+        y = rng.randint(b + 40, h - b - 40)
+        r = rng.randint(30, 140)
+        dd.ellipse([x - r, y - r // 3, x + r, y + r // 3], fill=rng.randint(6, 16))
+    dust = dust.filter(ImageFilter.GaussianBlur(28))
+    img.paste((200, 210, 200), (0, 0), dust)
     d = ImageDraw.Draw(img)
-    d.rectangle([m + 40, 1000, w - m - 40, 1028], fill=(120, 75, 40))
-    for k, g in enumerate(("\U0001F45F", "\U0001F511", "\U0001F56F\ufe0f", "\U0001F9FA")):
-        paste_emoji(img, g, m + 190 + k * 270, 890, 200)
-    # Auctioneer and desk.
-    paste_emoji(img, "\U0001F468\u200D\U0001F4BC", w / 2, 1400, 620)
-    paste_emoji(img, "\U0001F3A9", w / 2, 1080, 300)
-    d = ImageDraw.Draw(img)
-    d.polygon([(m + 120, 1640), (w - m - 120, 1640), (w - m - 60, h - m - 40), (m + 60, h - m - 40)],
-              fill=(150, 95, 50), outline=(90, 50, 25))
-    d.rectangle([m + 90, 1600, w - m - 90, 1650], fill=TAN, outline=(90, 50, 25), width=5)
-    d.ellipse([w / 2 - 150, 1760, w / 2 + 150, 2000], fill=TAN, outline=FRAME, width=8)
-    font = ImageFont.truetype(SERIF_BOLD_ITALIC, 130)
-    d.text((w / 2, 1880), "T", font=font, fill=DARK_RED, anchor="mm")
-    paste_emoji(img, "\U0001F528", w / 2 + 400, 1480, 300)
-    paste_emoji(img, "\U0001F514", w / 2 - 430, 1560, 150)
-    paste_emoji(img, "\U0001F4B0", w / 2 + 440, 1560, 150)
-    d = ImageDraw.Draw(img)
-    font = ImageFont.truetype(SERIF_BOLD_ITALIC, 120)
-    d.text((w / 2, m + 140), "Chi offre di più?", font=font, fill=DARK_RED, anchor="mm",
-           stroke_width=5, stroke_fill=(255, 246, 225))
+    # Chalk flourishes in the corners of the board, away from the text.
+    chalk = (226, 232, 222)
+    for cx, cy, fx, fy in ((b + 70, b + 70, 1, 1), (w - b - 70, b + 70, -1, 1),
+                           (b + 70, h - b - 70, 1, -1), (w - b - 70, h - b - 70, -1, -1)):
+        d.arc([cx - 40 * fx - 40, cy - 40, cx - 40 * fx + 40, cy + 40], 0, 360, fill=chalk, width=5)
+        d.line([cx, cy, cx + 120 * fx, cy], fill=chalk, width=5)
+        d.line([cx, cy, cx, cy + 120 * fy], fill=chalk, width=5)
+    # A chalk tray with the chalk and the gavel resting on it.
+    d.rectangle([b - 20, h - b - 6, w - b + 20, h - b + 34], fill=(150, 95, 50), outline=(80, 45, 20), width=5)
+    d.rounded_rectangle([b + 120, h - b - 30, b + 260, h - b - 6], radius=10, fill=(245, 245, 240))
+    paste_emoji(img, "\U0001F528", w - b - 150, h - b - 70, 150)
     return img.convert("RGB")
 
 
