@@ -45,7 +45,7 @@ void follow_text_input(const Window& w) {
 }  // namespace
 
 LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames,
-                       const Clock& clock) {
+                       const Clock& clock, MixerPlayer* audio) {
   SDL_StopTextInput();
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
@@ -75,6 +75,7 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
     }
     while (got) {
       if (handle_input(w, event)) return LoopEnd::ClosedOutside;
+      if (audio) audio->on_event(event);
       if (event.type == SDL_WINDOWEVENT) {
         const auto e = event.window.event;
         if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_RESTORED ||

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "sdl/renderer.h"
+#include "sdl/sdl_audio.h"
 #include "shell/window.h"
 
 namespace tramberla::sdl {
@@ -16,6 +17,6 @@ enum class LoopEnd {
 // Shows the window and runs until it closes. A FatalError from a handler
 // goes through to the caller.
 LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames,
-                       const Clock& clock);
+                       const Clock& clock, MixerPlayer* audio);
 
 }  // namespace tramberla::sdl

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <exception>
@@ -59,7 +60,7 @@ int run() {
     Form_Load(*window);
     FontCache fonts;
     FrameRenderer frames(gw.renderer.get(), pictures, fonts);
-    run_event_loop(*window, gw.window.get(), gw.renderer.get(), frames, clock);
+    run_event_loop(*window, gw.window.get(), gw.renderer.get(), frames, clock, &player);
   } catch (const FatalError& e) {
     return report_fatal(e.what(), gw.window.get());
   } catch (const std::exception& e) {
@@ -73,8 +74,20 @@ int run() {
 }  // namespace
 
 int main(int, char**) {
+  // Pictures and textures come and go in large blocks (the splash alone is
+  // a screenful). A fixed threshold keeps each such block in its own
+  // mapping, returned when freed, instead of letting the heap keep it.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "Tramberla: nessuno schermo disponibile (%s)\n", SDL_GetError());
+    return 1;
+  }
+  // Without a display SDL falls back to drawing into memory, where nobody
+  // would see the game; only an explicit request gets that.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "Tramberla: nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)\n");
+    SDL_Quit();
     return 1;
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);

@@ -23,6 +23,29 @@ bool is_tune(std::string_view path) {
   return ext == ".mid";
 }
 
+namespace {
+
+enum EventCode { kSoundFinished = 1, kQuietCheck = 2 };
+constexpr Uint32 kQuietMs = 2000;
+Uint32 g_event_type = 0;
+
+void push(int code) {
+  SDL_Event e{};
+  e.type = g_event_type;
+  e.user.code = code;
+  SDL_PushEvent(&e);
+}
+
+// Called by the mixer, on its own thread.
+void sound_finished(int) { push(kSoundFinished); }
+void music_finished() { push(kSoundFinished); }
+Uint32 quiet_check(Uint32, void*) {
+  push(kQuietCheck);
+  return 0;
+}
+
+}  // namespace
+
 MixerPlayer::MixerPlayer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   for (const char* sf : kSoundfonts) {
@@ -31,27 +54,70 @@ MixerPlayer::MixerPlayer() {
       break;
     }
   }
-  // Set before the MIDI decoder starts, so that it never hunts for a
-  // soundfont of its own.
-  if (!soundfont_.empty()) Mix_SetSoundFonts(soundfont_.c_str());
+  if (g_event_type == 0) g_event_type = SDL_RegisterEvents(1);
+  event_type_ = g_event_type;
   Mix_Init(MIX_INIT_MID);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  available_ = ensure_device();
+  if (!available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerPlayer::ensure_device() {
+  if (open_) return true;
+  // Closing the mixer forgets the soundfont, so it is named on every open,
+  // before the MIDI decoder can go looking for one of its own.
+  if (!soundfont_.empty()) Mix_SetSoundFonts(soundfont_.c_str());
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
   open_ = true;
   Mix_AllocateChannels(static_cast<int>(players_.size()));
+  Mix_ChannelFinished(sound_finished);
+  Mix_HookMusicFinished(music_finished);
+  SDL_AudioSpec format{};
+  int channels = 0;
+  Mix_QuerySpec(&format.freq, &format.format, &channels);
+  format.channels = static_cast<Uint8>(channels);
+  if (device_format_.freq != 0 && (format.freq != device_format_.freq || format.format != device_format_.format || format.channels != device_format_.channels)) {
+    // Sounds are converted for the device when loaded: a device of another
+    // kind needs them loaded again.
+    for (Player& p : players_) p.chunk.reset();
+  }
+  device_format_ = format;
+  return true;
+}
+
+bool MixerPlayer::idle() const {
+  if (Mix_Playing(-1) > 0 || Mix_PlayingMusic()) return false;
+  // A loaded tune keeps the device: closing the mixer would pull the MIDI
+  // decoder from under it.
+  for (const Player& p : players_) {
+    if (p.music) return false;
+  }
+  return true;
+}
+
+void MixerPlayer::on_event(const SDL_Event& event) {
+  if (event.type != event_type_ || !open_) return;
+  if (event.user.code == kSoundFinished) {
+    if (!check_pending_ && idle()) check_pending_ = SDL_AddTimer(kQuietMs, quiet_check, nullptr) != 0;
+  } else if (event.user.code == kQuietCheck) {
+    check_pending_ = false;
+    if (idle()) {
+      Mix_CloseAudio();
+      open_ = false;
+    }
+  }
 }
 
 MixerPlayer::~MixerPlayer() {
-  if (!open_) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
+  if (!available_) return;
+  if (open_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
   for (Player& p : players_) {
     p.chunk.reset();
     p.music.reset();
   }
-  Mix_CloseAudio();
+  if (open_) Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -65,7 +131,7 @@ void MixerPlayer::set_file(int channel, const std::string& path) {
 }
 
 void MixerPlayer::command(int channel, std::string_view command) {
-  if (!open_ || channel < 0 || channel >= static_cast<int>(players_.size())) return;
+  if (!available_ || channel < 0 || channel >= static_cast<int>(players_.size())) return;
   Player& p = players_[channel];
   if (command == "Open") {
     open(p);
@@ -81,7 +147,7 @@ void MixerPlayer::command(int channel, std::string_view command) {
 
 void MixerPlayer::open(Player& p) {
   p.opened = true;
-  if (p.chunk || p.music || p.path.empty()) return;
+  if (p.chunk || p.music || p.path.empty() || !ensure_device()) return;
   if (is_tune(p.path)) {
     if (!soundfont_.empty()) p.music.reset(Mix_LoadMUS(p.path.c_str()));
   } else {
@@ -90,7 +156,9 @@ void MixerPlayer::open(Player& p) {
 }
 
 void MixerPlayer::play(int channel, Player& p) {
-  if (!p.opened) return;
+  if (!p.opened || !ensure_device()) return;
+  // After a device of another kind the sound is loaded again.
+  if (!p.chunk && !p.music) open(p);
   if (p.chunk) {
     // Playing on its own channel cuts off only this player's earlier sound.
     Mix_PlayChannel(channel, p.chunk.get(), 0);
@@ -101,9 +169,8 @@ void MixerPlayer::play(int channel, Player& p) {
 
 void MixerPlayer::close(int channel, Player& p) {
   p.opened = false;
-  if (!open_) return;
   if (p.chunk) {
-    Mix_HaltChannel(channel);
+    if (open_) Mix_HaltChannel(channel);
     p.chunk.reset();
   }
   if (p.music) {

@@ -22,7 +22,15 @@ class MixerPlayer : public MediaPlayer {
   void set_file(int channel, const std::string& path) override;
   void command(int channel, std::string_view command) override;
 
-  bool has_device() const { return open_; }
+  bool has_device() const { return available_; }
+
+  // The device is open only while there is something to hear: a silent
+  // open device still wakes the audio thread dozens of times a second.
+  // The mixer announces finished sounds with this event; the event loop
+  // hands it back here, on the game's thread, to close the device a little
+  // later if everything stayed quiet.
+  Uint32 event_type() const { return event_type_; }
+  void on_event(const SDL_Event& event);
   // The soundfont the tunes are played with; empty when none was found.
   const std::string& soundfont() const { return soundfont_; }
 
@@ -36,8 +44,14 @@ class MixerPlayer : public MediaPlayer {
   void open(Player& p);
   void play(int channel, Player& p);
   void close(int channel, Player& p);
+  bool ensure_device();
+  bool idle() const;
 
-  bool open_ = false;
+  bool available_ = false;  // a device could be opened
+  bool open_ = false;       // and is open now
+  bool check_pending_ = false;
+  Uint32 event_type_ = 0;
+  SDL_AudioSpec device_format_{};
   std::string soundfont_;
   std::array<Player, 53> players_;
   Mix_Music* playing_music_ = nullptr;

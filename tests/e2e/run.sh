@@ -1,0 +1,101 @@
+#!/bin/bash
+# The real game in a real X window: start-up, the splash, Esc and "Sì" to
+# leave (settings saved, status 0); then a second run that deals a table
+# and is closed from outside (nothing saved, status 0).
+# usage: run.sh PATH/TO/tramberla PATH/TO/data/Tramberla
+set -u
+GAME=$(realpath "$1")
+DATA=$2
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
+
+WORK=$(mktemp -d /tmp/tramberla-e2e-XXXXXX)
+XVFB_PID=
+GAME_PID=
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"; exit 1; }
+
+cp -r "$DATA" "$WORK/Tramberla"
+SETTINGS="$WORK/Tramberla/Dati/Impostazioni.txt"
+if [ ! -f "$WORK/Tramberla/Dati/Classifica.txt" ]; then
+  mkdir -p "$WORK/Tramberla/Dati"
+  for _ in $(seq 10); do printf '"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n'; done \
+    >"$WORK/Tramberla/Dati/Classifica.txt"
+  printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$SETTINGS"
+fi
+
+# A display of our own, on the first free number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+XVFB_PID=$!
+for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+export SDL_AUDIODRIVER=dummy
+
+# The colour of one screen pixel as "r,g,b".
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
+start_game() {
+  (cd "$WORK" && exec "$GAME" 2>"$WORK/game.err") &
+  GAME_PID=$!
+  sleep 4.5  # the splash lasts 3 s
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during start-up"
+}
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+  wait "$GAME_PID"
+  local status=$?
+  GAME_PID=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+TAN="201,150,103"
+SAGE="153,183,140"
+
+# Run 1: start screen, Esc, "Sì": the settings are written, status 0.
+touch -d '2001-01-01' "$SETTINGS"
+start_game
+[ "$(pixel 191 600)" = "$TAN" ] || fail "rules panel not shown: $(pixel 191 600)"
+[ "$(pixel 176 333)" = "$SAGE" ] || fail "window background not shown: $(pixel 176 333)"
+xdotool key Escape
+sleep 0.5
+xdotool mousemove 468 130 click 1  # lblEsci(0), "Sì"
+wait_exit
+[ "$(stat -c %Y "$SETTINGS")" -gt "$(date -d '2001-01-02' +%s)" ] || fail "settings not saved"
+echo "ok: start screen, exit through the panel"
+
+# Run 2: a name, Enter, the dealt table; then closed from outside.
+touch -d '2001-01-01' "$SETTINGS"
+start_game
+xdotool mousemove 508 696 click 1  # the name box
+sleep 0.3
+xdotool key Return
+sleep 6
+import -window root "$WORK/game.png"
+# The middle row's inner cards lie where the rules panel was.
+for col in 1 2 3 4; do
+  cx=$(( (450 + 2500 * col + 937) / 15 ))
+  cy=$(( (4245 + 1470) / 15 ))
+  fx=$(( (210 + 2500 * col + 100) / 15 ))
+  c=$(pixel "$cx" "$cy")
+  { [ "$c" != "$TAN" ] && [ "$c" != "$SAGE" ] && [ -n "$c" ]; } || fail "no card at column $col: $c"
+  [ "$(pixel "$fx" "$cy")" = "255,255,255" ] || fail "no card frame at column $col: $(pixel "$fx" "$cy")"
+done
+xdotool key alt+F4
+wait_exit
+[ "$(stat -c %Y "$SETTINGS")" -lt "$(date -d '2001-01-02' +%s)" ] || fail "settings saved on a close from outside"
+echo "ok: cards dealt, closed from outside without saving"

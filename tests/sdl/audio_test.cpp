@@ -1,0 +1,105 @@
+// The media players against SDL's disk audio driver: what the mixer plays
+// lands in a file, which tells sound from silence.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sdl/sdl_audio.h"
+
+namespace tramberla::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+void put16(std::ofstream& o, uint16_t v) { o.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); }
+void put32(std::ofstream& o, uint32_t v) {
+  put16(o, static_cast<uint16_t>(v & 0xFFFF));
+  put16(o, static_cast<uint16_t>(v >> 16));
+}
+
+// Half a second of a 440 Hz tone, 16-bit mono.
+void write_tone_wav(const fs::path& path) {
+  const int rate = 22050, samples = rate / 2;
+  std::ofstream o(path, std::ios::binary);
+  o << "RIFF";
+  put32(o, 36 + samples * 2);
+  o << "WAVEfmt ";
+  put32(o, 16);
+  put16(o, 1);
+  put16(o, 1);
+  put32(o, rate);
+  put32(o, rate * 2);
+  put16(o, 2);
+  put16(o, 16);
+  o << "data";
+  put32(o, samples * 2);
+  for (int i = 0; i < samples; ++i) put16(o, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1254))));
+}
+
+// A General MIDI tune of four loud piano notes, one after another.
+void write_tune(const fs::path& path) {
+  std::vector<uint8_t> track;
+  for (uint8_t note : {60, 64, 67, 72}) {
+    for (uint8_t b : {uint8_t{0x00}, uint8_t{0x90}, note, uint8_t{0x7F}}) track.push_back(b);
+    for (uint8_t b : {uint8_t{0x83}, uint8_t{0x60}, uint8_t{0x80}, note, uint8_t{0x40}}) track.push_back(b);
+  }
+  for (uint8_t b : {0x00, 0xFF, 0x2F, 0x00}) track.push_back(b);
+  std::ofstream o(path, std::ios::binary);
+  const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+  o.write(reinterpret_cast<const char*>(header), sizeof header);
+  const uint32_t n = static_cast<uint32_t>(track.size());
+  const uint8_t len[] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+  o.write(reinterpret_cast<const char*>(len), 4);
+  o.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
+}
+
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tramberla-audio-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str(), 1);
+    write_tone_wav(dir_ / "tono.wav");
+    write_tune(dir_ / "01.mid");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Plays `path` on `channel` for a while and returns the largest sample.
+  int loudest(int channel, const fs::path& path) {
+    {
+      MixerPlayer player;
+      if (!player.has_device()) ADD_FAILURE() << "no disk audio device: " << SDL_GetError();
+      player.set_file(channel, path.string());
+      for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
+      SDL_Delay(1500);
+      player.command(channel, "Close");
+    }
+    std::ifstream in(dir_ / "out.raw", std::ios::binary);
+    int peak = 0;
+    for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DiskAudio, ASoundEffectIsHeard) { EXPECT_GT(loudest(5, dir_ / "tono.wav"), 1000); }
+
+TEST_F(DiskAudio, ATuneIsHeardThroughTheSoundfont) {
+  if (MixerPlayer().soundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  EXPECT_GT(loudest(27, dir_ / "01.mid"), 100);
+}
+
+TEST_F(DiskAudio, AMissingFileIsSilence) { EXPECT_EQ(loudest(5, dir_ / "manca.wav"), 0); }
+
+}  // namespace
+}  // namespace tramberla::sdl

@@ -1,0 +1,131 @@
+// The SDL platform pieces: picture loading and its failures, the built-in
+// pictures, fonts, and input turned into the handlers' events.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/fatal_error.h"
+#include "sdl/builtin_images.h"
+#include "sdl/fonts.h"
+#include "sdl/input.h"
+#include "sdl_scene.h"
+#include "shell/shell.h"
+
+namespace tramberla::sdl::test {
+namespace {
+
+TEST(Pictures, UnreadablePicturesStopTheGameNamingFileAndReason) {
+  DataTree tree;
+  const std::string dir = tree.root() + "Tramberla/Carte/";
+  std::ofstream(dir + "vuoto.jpg");
+  std::ofstream(dir + "testo.jpg") << "non sono un'immagine";
+  struct Case {
+    std::string file, reason;
+  };
+  const Case cases[] = {
+      {"manca.jpg", "file non trovato"},
+      {"vuoto.jpg", "il file è vuoto"},
+      {"testo.jpg", "non è un'immagine leggibile"},
+  };
+  for (const Case& c : cases) {
+    SdlPictures pictures;
+    try {
+      pictures.load(dir + c.file);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const FatalError& e) {
+      const std::string report = e.what();
+      EXPECT_NE(report.find("caricare l'immagine"), std::string::npos) << report;
+      EXPECT_NE(report.find("«" + dir + c.file + "»"), std::string::npos) << report;
+      EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+    }
+  }
+}
+
+TEST(Pictures, ALoadedPictureIsKeptDecoded) {
+  DataTree tree;
+  const std::string path = tree.root() + "Tramberla/Carte/Dorso Rosso.jpg";
+  SdlPictures pictures;
+  pictures.load(path);
+  SDL_Surface* s = pictures.surface(path);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 75);
+  EXPECT_EQ(s->h, 118);
+  EXPECT_EQ(pictures.surface(path), s);
+}
+
+TEST(Pictures, EveryBuiltInPictureAndTheIconDecode) {
+  DataTree tree;  // brings SDL up
+  for (BuiltinImage image : {BuiltinImage::Splash, BuiltinImage::CornerLeft, BuiltinImage::CornerRight,
+                             BuiltinImage::RedBack, BuiltinImage::Portrait}) {
+    SurfacePtr s = decode_builtin(image);
+    ASSERT_TRUE(s) << static_cast<int>(image);
+    EXPECT_GT(s->w, 16);
+  }
+  EXPECT_TRUE(decode_icon());
+}
+
+TEST(Fonts, PointsAt96DpiRoundToWholePixels) {
+  const std::pair<float, int> cases[] = {{12.0f, 16}, {14.25f, 19}, {15.75f, 21}, {20.25f, 27}, {21.75f, 29}};
+  for (auto [points, pixels] : cases) EXPECT_EQ(font_pixel_size(points), pixels) << points;
+}
+
+TEST(Fonts, DesignFacesMapToLiberationFonts) {
+  EXPECT_NE(font_file(FontFace::TimesNewRoman, true, false).find("LiberationSerif-Bold."), std::string::npos);
+  EXPECT_NE(font_file(FontFace::TimesNewRoman, true, true).find("LiberationSerif-BoldItalic"), std::string::npos);
+  EXPECT_NE(font_file(FontFace::Arial, false, false).find("LiberationSans-Regular"), std::string::npos);
+}
+
+TEST(Keys, MapToWindowsVirtualKeyCodes) {
+  const std::pair<SDL_Keycode, int> cases[] = {
+      {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_DELETE, 46},
+      {SDLK_LEFT, 37},   {SDLK_RIGHT, 39},    {SDLK_HOME, 36},   {SDLK_END, 35},
+  };
+  for (auto [key, code] : cases) EXPECT_EQ(virtual_key(key), code) << SDL_GetKeyName(key);
+  EXPECT_EQ(shift_bits(KMOD_LSHIFT), 1);
+  EXPECT_EQ(shift_bits(KMOD_RCTRL), 2);
+  EXPECT_EQ(shift_bits(KMOD_LALT | KMOD_RSHIFT), 5);
+}
+
+SDL_Event key_down(SDL_Keycode key, Uint16 mod = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+TEST(Input, ClicksKeysAndTextReachTheNameBox) {
+  Scene s({1366, 768});
+  s.advance_to(3000);
+  Window& w = s.window();
+  // Released over the name box: (2565 + 2730 + 3150 + 100) / 15, (9135 + 1050 + 255) / 15.
+  SDL_Event up{};
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.button = SDL_BUTTON_LEFT;
+  up.button.x = 570;
+  up.button.y = 696;
+  EXPECT_FALSE(handle_input(w, up));
+  ASSERT_TRUE(w.box_has_focus);
+  handle_input(w, key_down(SDLK_BACKSPACE));
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "è");
+  handle_input(w, text);
+  EXPECT_EQ(w.elements.at(w.ids.TxtGiocatore).caption, "Giocatorè");
+}
+
+TEST(Input, EscOpensTheExitPanelAndClosingRequestsEndTheGame) {
+  Scene s({1024, 768});
+  s.advance_to(3000);
+  Window& w = s.window();
+  EXPECT_FALSE(handle_input(w, key_down(SDLK_ESCAPE)));
+  EXPECT_TRUE(w.elements.at(w.ids.FraEsci).visible);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_TRUE(handle_input(w, quit));
+  EXPECT_TRUE(handle_input(w, key_down(SDLK_F4, KMOD_LALT)));
+}
+
+}  // namespace
+}  // namespace tramberla::sdl::test

@@ -1,0 +1,162 @@
+// The start screen, the exit panel and a dealt table drawn at three screen
+// sizes, checked pixel by pixel against the design's colours and places.
+#include <gtest/gtest.h>
+
+#include "sdl/geometry.h"
+#include "sdl/shapes.h"
+#include "sdl_scene.h"
+#include "shell/shell.h"
+
+namespace tramberla::sdl::test {
+namespace {
+
+struct ScreenCase {
+  PixelSize size;
+  double kx, ky, dx;  // how the layout is stretched and shifted on it
+};
+
+const ScreenCase kScreens[] = {
+    {{1024, 768}, 1, 1, 0},
+    {{1366, 768}, 1, 1, 2565},
+    {{1920, 1080}, 1.875, 1.40625, 0},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.size.width << "x" << c.size.height; }
+
+class Screens : public ::testing::TestWithParam<ScreenCase> {
+ protected:
+  // A point of the design (absolute twips) on this screen, in pixels.
+  int x(double twips) const { return static_cast<int>((twips + GetParam().dx) * GetParam().kx / 15); }
+  int y(double twips) const { return static_cast<int>(twips * GetParam().ky / 15); }
+  Rgb at(Scene& s, double tx, double ty) const { return s.pixel(x(tx), y(ty)); }
+};
+
+constexpr Rgb kCream{255, 255, 236};
+
+TEST_P(Screens, SplashCoversTheStartScreenUntilItsTimeIsUp) {
+  Scene s(GetParam().size);
+  s.draw();
+  EXPECT_FALSE(near(at(s, 2870, 9000), colors::kTan));
+  s.advance_to(3000);
+  s.draw();
+  EXPECT_TRUE(near(at(s, 2870, 9000), colors::kTan));
+}
+
+TEST_P(Screens, StartScreenShowsPanelsCaptionsAndBackground) {
+  Scene s(GetParam().size);
+  s.advance_to(3000);
+  s.draw();
+  EXPECT_TRUE(near(at(s, 2870, 9000), colors::kTan, 0)) << "rules panel";
+  EXPECT_TRUE(near(at(s, 2645, 5000), colors::kSage, 0)) << "between the left column and the panel";
+  EXPECT_TRUE(near(at(s, 7000, 11400), colors::kSage, 0)) << "below the name panel";
+  EXPECT_TRUE(near(at(s, 13020 + 40, 6665 + 200), colors::kRed, 0)) << "Classifiche caption";
+  EXPECT_TRUE(near(at(s, 2730 + 3150 + 60, 9135 + 1050 + 255), colors::kWhite, 0)) << "name box";
+  // The caption's own text: white letters on the red ground.
+  int white = 0;
+  for (int px = x(13020); px < x(13020 + 1695); ++px) {
+    if (near(s.pixel(px, y(6665 + 200)), colors::kWhite, 30)) ++white;
+  }
+  EXPECT_GT(white, 0) << "no letters drawn in the caption";
+  if (GetParam().dx > 0) {
+    const int bands[] = {2, GetParam().size.width - 3};
+    for (int band : bands) EXPECT_TRUE(near(s.pixel(band, 400), colors::kSage, 0)) << "side band at " << band;
+  }
+}
+
+TEST_P(Screens, ExitPanelAppearsOnEscOnly) {
+  Scene s(GetParam().size);
+  s.advance_to(3000);
+  s.draw();
+  const double yes_x = 2720 + 3780 + 40, yes_y = 315 + 1365 + 270;
+  EXPECT_TRUE(near(at(s, yes_x, yes_y), colors::kTan, 0)) << "a hidden panel draws nothing";
+  deliver_key(s.window(), 27, 0);
+  s.draw();
+  EXPECT_TRUE(near(at(s, yes_x, yes_y), kCream, 0)) << "the Sì button";
+}
+
+TEST_P(Screens, DealtCardsShowTheirBacksInTheirFrames) {
+  Scene s(GetParam().size);
+  s.advance_to(3000);
+  Window& w = s.window();
+  deliver_click(w, w.ids.TxtGiocatore);
+  deliver_key(w, 13, 0);
+  s.advance_to(9000);
+  s.draw();
+  const Rgb back = w.state.lblDorso == "R" ? kRedBackColor : kBlueBackColor;
+  for (int slot = 1; slot <= 18; ++slot) {
+    const int row = (slot - 1) / 6, col = (slot - 1) % 6;
+    const double left = 450 + 2500 * col - (col == 5 ? 5 : 0), top = 570 + 3675 * row;
+    EXPECT_TRUE(near(at(s, left + 1875 / 2.0, top + 2940 / 2.0), back)) << "card back of slot " << slot;
+    EXPECT_TRUE(near(at(s, left - 150, top + 1470), colors::kWhite, 0)) << "frame of slot " << slot;
+  }
+  EXPECT_TRUE(near(at(s, 2637, 2000), colors::kSage, 0)) << "between two cards";
+}
+
+TEST_P(Screens, PanelsClipTheirChildren) {
+  Scene s(GetParam().size);
+  s.advance_to(3000);
+  Element& rules = s.window().elements.edit(s.window().ids.lblScritteVarie[7]);
+  rules.opaque = true;
+  rules.back = colors::kBlue;
+  rules.width = 40000;
+  rules.caption.clear();
+  s.draw();
+  EXPECT_TRUE(near(at(s, 12000, 5000), colors::kBlue, 0)) << "inside the panel";
+  EXPECT_TRUE(near(at(s, 12630, 5000), colors::kSage, 0)) << "past the panel's right edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kScreens), [](const auto& info) {
+  return std::to_string(info.param.size.width) + "x" + std::to_string(info.param.size.height);
+});
+
+TEST(Frames, UnchangedElementsAreNotPaintedAgain) {
+  Scene s({1024, 768});
+  s.advance_to(3000);
+  s.draw();
+  const size_t painted = s.frames().cache().painted();
+  s.draw();
+  EXPECT_EQ(s.frames().cache().painted(), painted);
+  s.window().set_caption(s.window().ids.lblScritteVarie[2], "Classifica");
+  s.draw();
+  EXPECT_EQ(s.frames().cache().painted(), painted + 1);
+}
+
+TEST(Geometry, TouchingElementsShareTheirEdgePixel) {
+  // Edges at awkward fractions of a pixel, as a stretched layout gives them.
+  const float widths[] = {1875.4f, 2354.9f, 7.5f, 22.49f, 1000.0f};
+  ElementTable t;
+  float left = 213.7f;
+  std::vector<int> ids;
+  for (float wdt : widths) {
+    Element e;
+    e.left = left;
+    e.width = wdt;
+    e.height = 100;
+    ids.push_back(t.add(e));
+    left += wdt;
+  }
+  for (size_t i = 1; i < ids.size(); ++i) {
+    const SDL_Rect a = pixel_rect(t, ids[i - 1]), b = pixel_rect(t, ids[i]);
+    EXPECT_EQ(a.x + a.w, b.x) << "between elements " << i - 1 << " and " << i;
+  }
+}
+
+TEST(Shapes, FilledFrameHasSmoothCornersABlackRimAndItsFill) {
+  SurfacePtr s = paint_round_rect(100, 150, true, colors::kCream, colors::kBlack, 1);
+  ASSERT_TRUE(s);
+  auto pixel = [&](int px, int py) {
+    Uint32 v = static_cast<Uint32*>(s->pixels)[py * s->pitch / 4 + px];
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return std::array<int, 4>{r, g, b, a};
+  };
+  EXPECT_EQ(pixel(0, 0)[3], 0) << "corner outside the curve";
+  EXPECT_EQ(pixel(50, 75), (std::array<int, 4>{255, 255, 236, 255})) << "fill";
+  EXPECT_EQ(pixel(0, 75), (std::array<int, 4>{0, 0, 0, 255})) << "rim";
+  SurfacePtr outline = paint_round_rect(100, 150, false, colors::kWhite, colors::kWhite, 2);
+  Uint32 centre = static_cast<Uint32*>(outline->pixels)[75 * outline->pitch / 4 + 50];
+  EXPECT_EQ(centre >> 24, 0u) << "an outline-only frame is hollow";
+}
+
+}  // namespace
+}  // namespace tramberla::sdl::test

@@ -1,0 +1,118 @@
+#include "sdl_scene.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "shell/shell.h"
+
+namespace tramberla::sdl::test {
+namespace {
+
+void write_text(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string quoted_lines(std::initializer_list<const char*> values) {
+  std::string s;
+  for (const char* v : values) s += std::string("\"") + v + "\"\r\n";
+  return s;
+}
+
+// SDL and its libraries once for the whole test program.
+struct SdlOnce {
+  SdlOnce() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+    TTF_Init();
+  }
+};
+
+}  // namespace
+
+void write_jpeg(const std::filesystem::path& path, Rgb color, int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, color.r, color.g, color.b));
+  ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
+DataTree::DataTree() {
+  static SdlOnce sdl;
+  char tmpl[] = "/tmp/tramberla-sdl-XXXXXX";
+  root_ = ::mkdtemp(tmpl);
+  const auto base = root_ / "Tramberla";
+  std::filesystem::create_directories(base / "Dati");
+  std::filesystem::create_directories(base / "Carte");
+  std::string board;
+  for (int row = 0; row < 10; ++row) board += quoted_lines({"Zelvotto", "10000000", "Zelvotto", "1000000"});
+  write_text(base / "Dati/Classifica.txt", board);
+  // "Audio: S\xEC": the settings file is in the Windows code page.
+  write_text(base / "Dati/Impostazioni.txt", quoted_lines({"Giocatore", "Audio: S\xEC", "Musiche: S\xEC"}));
+  write_jpeg(base / "Carte/Dorso Rosso.jpg", kRedBackColor);
+  write_jpeg(base / "Carte/Dorso Blu.jpg", kBlueBackColor);
+  for (int i = 1; i <= 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.jpg", i);
+    write_jpeg(base / "Carte" / name, kArticleColor);
+  }
+}
+
+DataTree::~DataTree() {
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+Scene::Scene(PixelSize screen) : screen_(screen) {
+  Platform p;
+  p.clock = &clock_;
+  p.player = &player_;
+  p.pictures = &pictures_;
+  p.probe = &probe_;
+  p.screen = &screen_;
+  p.data_root_candidates = {tree_.root()};
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  frames_ = std::make_unique<FrameRenderer>(renderer_, pictures_, fonts_);
+  window_ = std::make_unique<Window>(p);
+  Form_Load(*window_);
+}
+
+Scene::~Scene() {
+  frames_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+void Scene::advance_to(long long ms) {
+  deliver_due_timers(
+      *window_, ms, [](void* ctx, long long now) { static_cast<VirtualClock*>(ctx)->set_now(now); }, &clock_);
+}
+
+void Scene::draw() {
+  frames_->draw(*window_);
+  SDL_RenderPresent(renderer_);
+}
+
+Rgb Scene::pixel(int x, int y) const {
+  const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+  Uint32 v;
+  std::memcpy(&v, row + x * 4, 4);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, surface_->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+}  // namespace tramberla::sdl::test

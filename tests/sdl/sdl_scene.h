@@ -1,0 +1,67 @@
+// A started game drawn by the front end on SDL's software renderer, over a
+// small data tree of real JPEG files, without a display.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/headless.h"
+#include "sdl/fonts.h"
+#include "sdl/renderer.h"
+#include "sdl/sdl_pictures.h"
+#include "shell/window.h"
+
+namespace tramberla::sdl::test {
+
+// Solid colours of the pictures in the tree, far from every design colour.
+inline constexpr Rgb kRedBackColor{200, 30, 40};
+inline constexpr Rgb kBlueBackColor{30, 40, 200};
+inline constexpr Rgb kArticleColor{60, 160, 60};
+
+// Writes a solid-colour JPEG with SDL_image.
+void write_jpeg(const std::filesystem::path& path, Rgb color, int width = 75, int height = 118);
+
+class DataTree {
+ public:
+  DataTree();
+  ~DataTree();
+  std::string root() const { return root_.string() + "/"; }
+  std::filesystem::path path(const std::string& relative) const { return root_ / relative; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+class Scene {
+ public:
+  explicit Scene(PixelSize screen);
+  ~Scene();
+
+  Window& window() { return *window_; }
+  // Runs the game's timers up to `ms` after the window was created.
+  void advance_to(long long ms);
+  // Draws a frame and returns the colour at the pixel.
+  void draw();
+  Rgb pixel(int x, int y) const;
+  FrameRenderer& frames() { return *frames_; }
+  SdlPictures& pictures() { return pictures_; }
+
+ private:
+  DataTree tree_;
+  VirtualClock clock_{1, {12, 0, 0}};
+  RecordingPlayer player_;
+  SdlPictures pictures_;
+  DirectoryProbe probe_;
+  FixedScreen screen_;
+  FontCache fonts_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FrameRenderer> frames_;
+  std::unique_ptr<Window> window_;
+};
+
+// Per channel within `tolerance` (JPEG and font smoothing).
+bool near(Rgb a, Rgb b, int tolerance = 12);
+
+}  // namespace tramberla::sdl::test
