@@ -52,7 +52,9 @@ SurfacePtr paint_label(const Element& e, int width, int height, FontCache& fonts
     TTF_Font* font = fonts.get(e.face, e.bold, e.italic, size);
     if (!font) return s;
     TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    text.reset(TTF_RenderUTF8_Blended_Wrapped(font, e.caption.c_str(), color(e.fore),
+    // A disabled label shows its caption greyed, as the answers of the exit
+    // panel do during the farewell.
+    text.reset(TTF_RenderUTF8_Blended_Wrapped(font, e.caption.c_str(), color(e.enabled ? e.fore : kGreyText),
                                               static_cast<Uint32>(std::max(width, 1))));
     if (!text || text->h <= height) break;
   }

@@ -55,7 +55,7 @@ void show_switch_look(Window& w, int caption, int picture, bool on) {
 const char* const kCreditText =
     "Disegni, suoni e musiche sono stati creati apposta per Tramberla. Le figure degli articoli "
     "vengono dal carattere Noto Color Emoji (licenza SIL Open Font), le voci dalla sintesi vocale "
-    "eSpeak NG, le musiche sono melodie tradizionali o di autori di pubblico dominio.";
+    "eSpeak NG; le musiche sono originali, o temi di Rossini e Vivaldi, di pubblico dominio.";
 
 std::string rules_text() {
   return std::string(
