@@ -25,7 +25,7 @@ bool is_tune(std::string_view path) {
 
 namespace {
 
-enum EventCode { kSoundFinished = 1, kQuietCheck = 2 };
+enum EventCode { kSoundFinished = 1, kQuietCheck = 2, kTuneLoaded = 3 };
 constexpr Uint32 kQuietMs = 2000;
 Uint32 g_event_type = 0;
 
@@ -89,14 +89,16 @@ bool MixerPlayer::idle() const {
   // A loaded tune keeps the device: closing the mixer would pull the MIDI
   // decoder from under it.
   for (const Player& p : players_) {
-    if (p.music) return false;
+    if (p.music || p.loading) return false;
   }
   return true;
 }
 
 void MixerPlayer::on_event(const SDL_Event& event) {
   if (event.type != event_type_ || !open_) return;
-  if (event.user.code == kSoundFinished) {
+  if (event.user.code == kTuneLoaded) {
+    for (Player& p : players_) finish_loading(p);
+  } else if (event.user.code == kSoundFinished) {
     if (!check_pending_ && idle()) check_pending_ = SDL_AddTimer(kQuietMs, quiet_check, nullptr) != 0;
   } else if (event.user.code == kQuietCheck) {
     check_pending_ = false;
@@ -114,6 +116,12 @@ MixerPlayer::~MixerPlayer() {
     Mix_HaltChannel(-1);
   }
   for (Player& p : players_) {
+    if (p.loading) {
+      // A tune still loading cannot be abandoned: its thread would find the
+      // mixer gone.
+      while (!p.loading->done) SDL_Delay(5);
+      Mix_FreeMusic(p.loading->music);
+    }
     p.chunk.reset();
     p.music.reset();
   }
@@ -149,7 +157,7 @@ void MixerPlayer::open(Player& p) {
   p.opened = true;
   if (p.chunk || p.music || p.path.empty() || !ensure_device()) return;
   if (is_tune(p.path)) {
-    if (!soundfont_.empty()) p.music.reset(Mix_LoadMUS(p.path.c_str()));
+    start_loading(p);
   } else {
     p.chunk.reset(Mix_LoadWAV(p.path.c_str()));
   }
@@ -164,11 +172,52 @@ void MixerPlayer::play(int channel, Player& p) {
     Mix_PlayChannel(channel, p.chunk.get(), 0);
   } else if (p.music) {
     if (Mix_PlayMusic(p.music.get(), 0) == 0) playing_music_ = p.music.get();
+  } else if (p.loading) {
+    p.play_when_loaded = true;
   }
+}
+
+void MixerPlayer::start_loading(Player& p) {
+  if (soundfont_.empty() || p.loading) return;
+  auto load = std::make_shared<Player::Load>();
+  load->path = p.path;
+  // An SDL thread rather than a standard one, so that SDL frees what it keeps
+  // per thread when the loader ends.
+  auto* handoff = new std::shared_ptr<Player::Load>(load);
+  SDL_Thread* thread = SDL_CreateThread(
+      [](void* data) -> int {
+        std::unique_ptr<std::shared_ptr<Player::Load>> mine(static_cast<std::shared_ptr<Player::Load>*>(data));
+        Player::Load& l = **mine;
+        l.music = Mix_LoadMUS(l.path.c_str());
+        l.done = true;
+        push(kTuneLoaded);
+        return 0;
+      },
+      "tramberla-tune", handoff);
+  if (!thread) {
+    delete handoff;
+    return;
+  }
+  SDL_DetachThread(thread);
+  p.loading = std::move(load);
+}
+
+// On the game's thread, once a loader has announced a loaded tune.
+void MixerPlayer::finish_loading(Player& p) {
+  if (!p.loading || !p.loading->done) return;
+  MusicPtr music(p.loading->music);
+  p.loading.reset();
+  const bool play = p.play_when_loaded;
+  p.play_when_loaded = false;
+  // Closed while it was loading: nobody wants it any more.
+  if (!p.opened || !music) return;
+  p.music = std::move(music);
+  if (play && Mix_PlayMusic(p.music.get(), 0) == 0) playing_music_ = p.music.get();
 }
 
 void MixerPlayer::close(int channel, Player& p) {
   p.opened = false;
+  p.play_when_loaded = false;
   if (p.chunk) {
     if (open_) Mix_HaltChannel(channel);
     p.chunk.reset();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,7 +42,19 @@ class MixerPlayer : public MediaPlayer {
     bool opened = false;
     ChunkPtr chunk;
     MusicPtr music;
+    // A tune being loaded on a worker thread (a General MIDI soundfont
+    // takes a second to load; the game must not stall for it), and whether
+    // it should start as soon as it is there.
+    struct Load {
+      std::string path;
+      Mix_Music* music = nullptr;
+      std::atomic<bool> done{false};
+    };
+    std::shared_ptr<Load> loading;
+    bool play_when_loaded = false;
   };
+  void start_loading(Player& p);
+  void finish_loading(Player& p);
   void open(Player& p);
   void play(int channel, Player& p);
   void close(int channel, Player& p);

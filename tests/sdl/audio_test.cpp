@@ -71,16 +71,31 @@ class DiskAudio : public ::testing::Test {
     write_tone_wav(dir_ / "tono.wav");
     write_tune(dir_ / "01.mid");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    SDL_Quit();  // the event queue the player used
+  }
 
   // Plays `path` on `channel` for a while and returns the largest sample.
-  int loudest(int channel, const fs::path& path) {
+  int loudest(int channel, const fs::path& path, bool expect_sound = true) {
     {
       MixerPlayer player;
       if (!player.has_device()) ADD_FAILURE() << "no disk audio device: " << SDL_GetError();
       player.set_file(channel, path.string());
       for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
-      SDL_Delay(1500);
+      // Hand the player its events as the game's loop does: a tune is loaded
+      // on a worker thread (slowly, when the soundfont is not yet in the
+      // disk cache) and starts when it says it is ready.
+      auto pump = [&](Uint64 ms, bool until_sounding) {
+        const Uint64 until = SDL_GetTicks64() + ms;
+        for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+          if (until_sounding && (Mix_Playing(-1) > 0 || Mix_PlayingMusic())) return;
+          SDL_Event event;
+          if (SDL_WaitEventTimeout(&event, 50)) player.on_event(event);
+        }
+      };
+      if (expect_sound) pump(30000, true);
+      pump(1500, false);
       player.command(channel, "Close");
     }
     std::ifstream in(dir_ / "out.raw", std::ios::binary);
@@ -99,7 +114,7 @@ TEST_F(DiskAudio, ATuneIsHeardThroughTheSoundfont) {
   EXPECT_GT(loudest(27, dir_ / "01.mid"), 100);
 }
 
-TEST_F(DiskAudio, AMissingFileIsSilence) { EXPECT_EQ(loudest(5, dir_ / "manca.wav"), 0); }
+TEST_F(DiskAudio, AMissingFileIsSilence) { EXPECT_EQ(loudest(5, dir_ / "manca.wav", false), 0); }
 
 }  // namespace
 }  // namespace tramberla::sdl
