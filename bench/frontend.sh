@@ -48,10 +48,11 @@ for prog in "$BARE" "$GAME"; do
   done | median >"$WORK/first.$(basename "$prog")"
 done
 
-# Idle: the start screen after the splash (the bare window after its frame).
+# Idle: the start screen once the splash and its welcome jingle are over and
+# the audio device has closed again (the bare window after its frame).
 idle() {  # program -> "cpu% rss"
   launch "$1"
-  sleep 5
+  sleep 12
   local a b
   a=$(cpu_ticks); sleep 10; b=$(cpu_ticks)
   echo "$(awk -v d=$((b - a)) -v hz="$HZ" 'BEGIN { printf "%.1f", d * 100 / hz / 10 }') $(rss_mb VmRSS)"

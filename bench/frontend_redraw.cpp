@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   Window w(p);
   Form_Load(w);
   auto advance = [&](long long ms) {
-    deliver_due_timers(w, ms, [](void* c, long long now) { static_cast<VirtualClock*>(c)->set_now(now); }, &clock);
+    deliver_due_timers(
+        w, ms, [](void* c, long long now) { static_cast<VirtualClock*>(c)->set_now(now); }, &clock);
   };
   auto measure = [&](const char* what) {
     auto t = Steady::now();

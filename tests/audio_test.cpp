@@ -23,13 +23,13 @@ int tune_at(Driver& d, int position) { return std::stoi(send(d, "get lblScelte "
 
 TEST(Catalogue, ChannelsAreBoundWithTheirExactNames) {
   const std::pair<int, const char*> names[] = {
-      {0, "Tramberla/Audio/VIA1.Wav"},     {1, "Tramberla/Audio/SI01.Wav"},   {12, "Tramberla/Audio/SI12.Wav"},
-      {13, "Tramberla/Audio/CARTA1.Wav"},  {16, "Tramberla/Audio/CARTA4.Wav"}, {17, "Tramberla/Audio/VIA2.Wav"},
-      {18, "Tramberla/Audio/Pomvel.Wav"},  {19, "Tramberla/Audio/Tic.Wav"},   {20, "Tramberla/Audio/Class1.Wav"},
-      {23, "Tramberla/Audio/Class4.Wav"},  {24, "Tramberla/Audio/Click.Wav"}, {25, "Tramberla/Audio/Gioca1.Wav"},
-      {26, "Tramberla/Audio/Gioca2.Wav"},  {27, "Tramberla/Musiche/01.mid"},  {36, "Tramberla/Musiche/10.mid"},
-      {43, "Tramberla/Musiche/17.mid"},    {44, "Tramberla/Audio/CiaoCiao.wav"}, {45, "Tramberla/Audio/Liv.wav"},
-      {46, "Tramberla/Audio/NO1.wav"},     {52, "Tramberla/Audio/NO7.wav"},
+      {0, "Tramberla/Audio/VIA1.Wav"},    {1, "Tramberla/Audio/SI01.Wav"},      {12, "Tramberla/Audio/SI12.Wav"},
+      {13, "Tramberla/Audio/CARTA1.Wav"}, {16, "Tramberla/Audio/CARTA4.Wav"},   {17, "Tramberla/Audio/VIA2.Wav"},
+      {18, "Tramberla/Audio/Pomvel.Wav"}, {19, "Tramberla/Audio/Tic.Wav"},      {20, "Tramberla/Audio/Class1.Wav"},
+      {23, "Tramberla/Audio/Class4.Wav"}, {24, "Tramberla/Audio/Click.Wav"},    {25, "Tramberla/Audio/Gioca1.Wav"},
+      {26, "Tramberla/Audio/Gioca2.Wav"}, {27, "Tramberla/Musiche/01.mid"},     {36, "Tramberla/Musiche/10.mid"},
+      {43, "Tramberla/Musiche/17.mid"},   {44, "Tramberla/Audio/CiaoCiao.wav"}, {45, "Tramberla/Audio/Liv.wav"},
+      {46, "Tramberla/Audio/NO1.wav"},    {52, "Tramberla/Audio/NO7.wav"},
   };
   for (const auto& [channel, name] : names) EXPECT_EQ(channel_relative_path(channel), name);
   DataTree tree;

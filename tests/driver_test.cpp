@@ -7,9 +7,8 @@ namespace {
 
 TEST(DriverOptions, ParseAndReject) {
   DriverOptions o;
-  EXPECT_FALSE(parse_driver_options({"--seed", "42", "--time", "00:00:59", "--screen", "1366x768",
-                                     "--candidates", "/a/;/b/"},
-                                    o));
+  EXPECT_FALSE(parse_driver_options(
+      {"--seed", "42", "--time", "00:00:59", "--screen", "1366x768", "--candidates", "/a/;/b/"}, o));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.time.second, 59);
   EXPECT_EQ(o.screen.width, 1366);
@@ -29,8 +28,9 @@ TEST(Driver, AnswersErrorsAndGoesOn) {
   DataTree tree;
   auto s = start(tree);
   Driver& d = *s.driver;
-  const char* wrong[] = {"fly", "get Nessuno", "get lblCarta 99", "get ImgCarta 1 colour", "click ImgCarta",
-                         "advance -5", "tap 1", "key", "get ImgCarta 1"};
+  const char* wrong[] = {
+      "fly",   "get Nessuno", "get lblCarta 99", "get ImgCarta 1 colour", "click ImgCarta", "advance -5",
+      "tap 1", "key",         "get ImgCarta 1"};
   for (const char* line : wrong) EXPECT_EQ(d.execute(line).rfind("error: ", 0), 0u) << line;
   EXPECT_FALSE(d.exit_status());
   EXPECT_EQ(d.execute("get lblPrezzo 3"), "0,5");

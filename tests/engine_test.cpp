@@ -134,7 +134,8 @@ TEST_F(Game, AFailedSecondCardTurnsBothBackInClickOrder) {
   EXPECT_EQ(get("lblPuoiGiocare"), "No");
   EXPECT_EQ(get("lblSulTavolo"), "2");
   EXPECT_EQ(get("TmrAspettaRicopri"), "1");
-  const std::string back = tree.root() + "Tramberla/Carte/" + (get("lblDorso") == "R" ? "Dorso Rosso.jpg" : "Dorso Blu.jpg");
+  const std::string back =
+      tree.root() + "Tramberla/Carte/" + (get("lblDorso") == "R" ? "Dorso Rosso.jpg" : "Dorso Blu.jpg");
 
   send(d, "advance 1149");
   EXPECT_EQ(get("lblCarta " + std::to_string(a) + " mark"), "1");

@@ -26,9 +26,9 @@ TEST(NumeroCasuale, FollowsTheFormula) {
   // x = floor(N(r + m/60 - s/61)); result x - N floor(x/N) + 1.
   EXPECT_EQ(numero_casuale(40, 0.0, 0, 0), 1);
   EXPECT_EQ(numero_casuale(40, 0.5, 0, 0), 21);
-  EXPECT_EQ(numero_casuale(40, 0.0, 0, 59), 2);     // x = -39
-  EXPECT_EQ(numero_casuale(40, 0.99, 59, 0), 39);   // x = 78
-  EXPECT_EQ(numero_casuale(2, 0.7, 30, 0), 1);      // x = 2
+  EXPECT_EQ(numero_casuale(40, 0.0, 0, 59), 2);    // x = -39
+  EXPECT_EQ(numero_casuale(40, 0.99, 59, 0), 39);  // x = 78
+  EXPECT_EQ(numero_casuale(2, 0.7, 30, 0), 1);     // x = 2
 }
 
 TEST(NumeroCasuale, IsUniformOverManyDraws) {

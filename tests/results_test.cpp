@@ -1,8 +1,9 @@
+#include "results/results.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "results/results.h"
 #include "shared/text_file.h"
 #include "test_support.h"
 
@@ -49,7 +50,9 @@ Finished play_on(DataTree& tree, const std::vector<Row>& rows) {
   return f;
 }
 
-std::string cell(Driver& d, const char* column, int row) { return send(d, std::string("get ") + column + " " + std::to_string(row)); }
+std::string cell(Driver& d, const char* column, int row) {
+  return send(d, std::string("get ") + column + " " + std::to_string(row));
+}
 
 TEST(Ranking, AFirstGamePlacesTheMeFirstInBothAndRewritesTheFile) {
   DataTree tree;
@@ -85,7 +88,7 @@ TEST(Ranking, AnEqualCostGoesAboveAndTheRowsBelowMoveDown) {
   EXPECT_EQ(cell(d, "lblNomeCosto", 5), "D");
   EXPECT_EQ(send(d, "get lblCosto 4 backcolor"), "255,255,255") << "colours stay with the cells";
   EXPECT_EQ(cell(d, "lblNomeTempo", 5), "Giocatore");  // after 5, 6, 7, 8 seconds
-  EXPECT_EQ(f.fanfares, std::vector<int>{22});            // code 2 + 1
+  EXPECT_EQ(f.fanfares, std::vector<int>{22});         // code 2 + 1
 }
 
 TEST(Ranking, PlacedInRowTenTheOldRowTenFallsIntoTheHiddenRow) {
@@ -108,12 +111,12 @@ TEST(Ranking, PlacementCodesChooseTheFanfare) {
     bool red_result;
   };
   const Case cases[] = {
-      {numbered(10, 1, 1), 23, true},                                    // neither table: code 0
-      {numbered(10, 100, 1), 21, false},                                 // first in cost only: 8
-      {numbered(4, 1, 100), 21, false},                                  // 5th in cost, 1st in time: 6
-      {{{"A", "17", "A", "12"}, {"B", "50", "B", "50"}}, 22, false},     // 2nd in both: 3
-      {{{"A", "17", "A", "14"}}, 21, false},                             // 2nd in cost, 1st in time: 6
-      {{{"A", "19", "A", "14"}}, 20, false},                             // first in both: 12
+      {numbered(10, 1, 1), 23, true},                                 // neither table: code 0
+      {numbered(10, 100, 1), 21, false},                              // first in cost only: 8
+      {numbered(4, 1, 100), 21, false},                               // 5th in cost, 1st in time: 6
+      {{{"A", "17", "A", "12"}, {"B", "50", "B", "50"}}, 22, false},  // 2nd in both: 3
+      {{{"A", "17", "A", "14"}}, 21, false},                          // 2nd in cost, 1st in time: 6
+      {{{"A", "19", "A", "14"}}, 20, false},                          // first in both: 12
   };
   for (const Case& c : cases) {
     DataTree tree;

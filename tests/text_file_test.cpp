@@ -42,14 +42,14 @@ TEST(QuotedValueReader, ReadsValuesTheWayTheFilesWriteThem) {
   const Case cases[] = {
       {"\"a\"\r\n\"b\"\r\n", {"a", "b"}},
       {"   \"lead\"\r\n", {"lead"}},
-      {"\"a, b\"\r\n\"c\"\r\n", {"a, b", "c"}},               // comma inside quotes
-      {"\"\"\r\n\"x\"\r\n", {"", "x"}},                       // empty value
-      {"\"x\"junk\r\n\"y\"\r\n", {"x", "y"}},                 // rest of line skipped
-      {"\"x\"junk,\"y\"\r\n", {"x", "y"}},                    // ... or up to a comma
-      {"\"Gio\"vanni\"\r\n\"57\"\r\n", {"Gio", "57"}},        // inner quote ends the value
-      {"plain, next\r\nlast", {"plain", "next", "last"}},     // unquoted values
-      {"\"a\"\n\"b\"\n", {"a", "b"}},                          // bare LF
-      {"\"open\r\nvalue\"\r\n", {"open\r\nvalue"}},            // a quote runs to the next quote
+      {"\"a, b\"\r\n\"c\"\r\n", {"a, b", "c"}},            // comma inside quotes
+      {"\"\"\r\n\"x\"\r\n", {"", "x"}},                    // empty value
+      {"\"x\"junk\r\n\"y\"\r\n", {"x", "y"}},              // rest of line skipped
+      {"\"x\"junk,\"y\"\r\n", {"x", "y"}},                 // ... or up to a comma
+      {"\"Gio\"vanni\"\r\n\"57\"\r\n", {"Gio", "57"}},     // inner quote ends the value
+      {"plain, next\r\nlast", {"plain", "next", "last"}},  // unquoted values
+      {"\"a\"\n\"b\"\n", {"a", "b"}},                      // bare LF
+      {"\"open\r\nvalue\"\r\n", {"open\r\nvalue"}},        // a quote runs to the next quote
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(read_all(c.bytes), c.values) << c.bytes;

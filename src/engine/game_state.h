@@ -19,7 +19,7 @@ struct MarkedNumber {
 };
 
 struct GameState {
-  std::array<bool, kDeck + 1> lblNumero{};         // [1..40] marks: drawn already
+  std::array<bool, kDeck + 1> lblNumero{};           // [1..40] marks: drawn already
   std::array<MarkedNumber, kSlots + 1> lblScelti{};  // [0].value: articles drawn so far
   std::array<MarkedNumber, kSlots + 1> lblCarta{};   // [0].value: slots filled so far
   // [0]: Euro spent in the game; [1..18]: price level of the slot.

@@ -95,8 +95,7 @@ std::optional<std::string> parse_driver_options(const std::vector<std::string>& 
   return std::nullopt;
 }
 
-Driver::Driver(const DriverOptions& options)
-    : clock_(options.seed, options.time), screen_(options.screen) {
+Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time), screen_(options.screen) {
   Platform p;
   p.clock = &clock_;
   p.player = &player_;

@@ -27,8 +27,7 @@ std::string reason_for_errno(int err) {
       return "troppi file aperti";
     case ENAMETOOLONG:
       return "nome del file troppo lungo";
-    default:
-    {
+    default: {
       std::string reason = "errore di sistema ";
       reason += std::to_string(err);
       return reason;

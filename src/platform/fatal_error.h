@@ -16,7 +16,6 @@ class FatalError : public std::runtime_error {
 std::string reason_for_errno(int err);
 
 // "Impossibile <action> il file «path»: <reason>."
-[[noreturn]] void fail_file(const std::string& action, const std::string& path,
-                            const std::string& reason);
+[[noreturn]] void fail_file(const std::string& action, const std::string& path, const std::string& reason);
 
 }  // namespace tramberla

@@ -20,8 +20,7 @@ void CaricaClassifica(Window& w) {
     for (auto column : kFileOrder) {
       std::optional<std::string> value = reader.next();
       if (!value) {
-        fail_file("leggere", path,
-                  "il file termina dopo " + std::to_string(count) + " valori invece di 40");
+        fail_file("leggere", path, "il file termina dopo " + std::to_string(count) + " valori invece di 40");
       }
       ++count;
       w.tables.set_text(column, row, cp1252_to_utf8(*value));

@@ -15,8 +15,7 @@ using Column = LeaderboardTables::Column;
 
 // Ranks one value into one table; returns the row it went to, 11 when it did
 // not qualify.
-int place(Window& w, Column name_column, Column value_column, const std::string& name,
-          const std::string& value_text) {
+int place(Window& w, Column name_column, Column value_column, const std::string& name, const std::string& value_text) {
   LeaderboardTables& t = w.tables;
   const double value = leaderboard_number(w, value_text);
   int pos = 11;

@@ -6,8 +6,7 @@
 
 namespace tramberla::embedded {
 extern const unsigned char kSplash[], kCornerLeft[], kCornerRight[], kRedBack[], kPortrait[], kIcon[];
-extern const std::size_t kSplash_size, kCornerLeft_size, kCornerRight_size, kRedBack_size, kPortrait_size,
-    kIcon_size;
+extern const std::size_t kSplash_size, kCornerLeft_size, kCornerRight_size, kRedBack_size, kPortrait_size, kIcon_size;
 }  // namespace tramberla::embedded
 
 namespace tramberla::sdl {

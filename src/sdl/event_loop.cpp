@@ -44,8 +44,8 @@ void follow_text_input(const Window& w) {
 
 }  // namespace
 
-LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames,
-                       const Clock& clock, MixerPlayer* audio) {
+LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames, const Clock& clock,
+                       MixerPlayer* audio) {
   SDL_StopTextInput();
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);

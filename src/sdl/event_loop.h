@@ -10,13 +10,13 @@
 namespace tramberla::sdl {
 
 enum class LoopEnd {
-  Unloaded,        // the game closed its window (after saving)
-  ClosedOutside,   // the window manager, Alt+F4 or the session asked to close
+  Unloaded,       // the game closed its window (after saving)
+  ClosedOutside,  // the window manager, Alt+F4 or the session asked to close
 };
 
 // Shows the window and runs until it closes. A FatalError from a handler
 // goes through to the caller.
-LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames,
-                       const Clock& clock, MixerPlayer* audio);
+LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames, const Clock& clock,
+                       MixerPlayer* audio);
 
 }  // namespace tramberla::sdl

@@ -86,7 +86,8 @@ int main(int, char**) {
   // would see the game; only an explicit request gets that.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "Tramberla: nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)\n");
+    std::fprintf(stderr,
+                 "Tramberla: nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)\n");
     SDL_Quit();
     return 1;
   }

@@ -103,8 +103,7 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
       const bool focused = w.box_has_focus && id == w.ids.TxtGiocatore;
       const std::string key = "T" + std::to_string(id) + "/" + std::to_string(e.revision) + "/" + size_key(r) +
                               (focused ? "/f" + std::to_string(w.caret) : "");
-      SDL_Texture* tex =
-          cache_.get(key, false, [&] { return paint_text_box(e, r.w, r.h, focused, w.caret, fonts_); });
+      SDL_Texture* tex = cache_.get(key, false, [&] { return paint_text_box(e, r.w, r.h, focused, w.caret, fonts_); });
       if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
       break;
     }
@@ -112,8 +111,8 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
       // Frames are alike: one texture serves every frame of the same look.
       const std::string key = std::string("R") + (e.filled ? "f" : "o") + rgb_key(e.filled ? e.back : e.fore) + "/" +
                               std::to_string(e.outline_px) + "/" + size_key(r);
-      SDL_Texture* tex = cache_.get(
-          key, true, [&] { return paint_round_rect(r.w, r.h, e.filled, e.back, e.fore, e.outline_px); });
+      SDL_Texture* tex =
+          cache_.get(key, true, [&] { return paint_round_rect(r.w, r.h, e.filled, e.back, e.fore, e.outline_px); });
       if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
       break;
     }

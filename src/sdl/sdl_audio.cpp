@@ -75,7 +75,8 @@ bool MixerPlayer::ensure_device() {
   int channels = 0;
   Mix_QuerySpec(&format.freq, &format.format, &channels);
   format.channels = static_cast<Uint8>(channels);
-  if (device_format_.freq != 0 && (format.freq != device_format_.freq || format.format != device_format_.format || format.channels != device_format_.channels)) {
+  if (device_format_.freq != 0 && (format.freq != device_format_.freq || format.format != device_format_.format ||
+                                   format.channels != device_format_.channels)) {
     // Sounds are converted for the device when loaded: a device of another
     // kind needs them loaded again.
     for (Player& p : players_) p.chunk.reset();

@@ -63,8 +63,7 @@ SurfacePtr paint_label(const Element& e, int width, int height, FontCache& fonts
   return s;
 }
 
-SurfacePtr paint_text_box(const Element& e, int width, int height, bool focused, std::size_t caret,
-                          FontCache& fonts) {
+SurfacePtr paint_text_box(const Element& e, int width, int height, bool focused, std::size_t caret, FontCache& fonts) {
   SurfacePtr s = blank(width, height);
   if (!s) return nullptr;
   fill(s.get(), nullptr, kBoxBorder);

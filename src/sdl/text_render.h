@@ -16,7 +16,6 @@ SurfacePtr paint_label(const Element& e, int width, int height, FontCache& fonts
 
 // The name box: one centred line on its background, with the caret at the
 // byte offset `caret` while it has the focus, greyed when disabled.
-SurfacePtr paint_text_box(const Element& e, int width, int height, bool focused, std::size_t caret,
-                          FontCache& fonts);
+SurfacePtr paint_text_box(const Element& e, int width, int height, bool focused, std::size_t caret, FontCache& fonts);
 
 }  // namespace tramberla::sdl

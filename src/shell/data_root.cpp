@@ -9,7 +9,8 @@ std::string resolve_data_root(const Window& w) {
   std::string root;
   // Every candidate is probed; the last hit wins.
   for (const std::string& candidate : w.platform.data_root_candidates) {
-    const std::optional<std::string> stored = w.platform.probe->stored_name(candidate + "Tramberla/Dati/Classifica.txt");
+    const std::optional<std::string> stored =
+        w.platform.probe->stored_name(candidate + "Tramberla/Dati/Classifica.txt");
     if (stored && *stored == "Classifica.txt") root = candidate;
   }
   return root;

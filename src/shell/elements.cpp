@@ -68,8 +68,7 @@ const std::vector<int>& ElementTable::children(int panel) const {
 
 std::vector<int> ElementTable::draw_order() const {
   auto by_layer = [this](std::vector<int> ids) {
-    std::stable_sort(ids.begin(), ids.end(),
-                     [this](int a, int b) { return elements_[a].layer < elements_[b].layer; });
+    std::stable_sort(ids.begin(), ids.end(), [this](int a, int b) { return elements_[a].layer < elements_[b].layer; });
     return ids;
   };
   std::vector<int> order;
@@ -100,8 +99,7 @@ std::optional<int> ElementTable::hit_test(float x, float y) const {
     if (!inside(x, y, e.left, e.top, e.width, e.height)) continue;
     const std::vector<int> kids = [&] {
       std::vector<int> k = children(id);
-      std::stable_sort(k.begin(), k.end(),
-                       [this](int a, int b) { return elements_[a].layer < elements_[b].layer; });
+      std::stable_sort(k.begin(), k.end(), [this](int a, int b) { return elements_[a].layer < elements_[b].layer; });
       return k;
     }();
     for (auto kid = kids.rbegin(); kid != kids.rend(); ++kid) {

@@ -61,14 +61,14 @@ struct Element {
 
   std::string picture;  // path of a picture file as built, empty for none
   BuiltinImage builtin = BuiltinImage::None;
-  bool outline = false;   // pictures: one-pixel black outline
-  bool filled = true;     // rounded rectangles: filled, else outline only
-  int outline_px = 1;     // rounded rectangles drawn as outline only
+  bool outline = false;  // pictures: one-pixel black outline
+  bool filled = true;    // rounded rectangles: filled, else outline only
+  int outline_px = 1;    // rounded rectangles drawn as outline only
 
   bool visible = true;
   bool enabled = true;
 
-  int layer = 0;  // stacking among the elements of the same container
+  int layer = 0;          // stacking among the elements of the same container
   uint64_t revision = 0;  // last change, for redrawing only what changed
 };
 

@@ -1,16 +1,14 @@
+#include "audio/playlist.h"
 #include "engine/engine.h"
 #include "menu/menu.h"
 #include "results/results.h"
 #include "shell/shell.h"
 #include "shell/text_box.h"
 #include "shell/window.h"
-#include "audio/playlist.h"
 
 namespace tramberla {
 
-bool clickable(const Window& w, int element) {
-  return w.elements.shown(element) && w.elements.at(element).enabled;
-}
+bool clickable(const Window& w, int element) { return w.elements.shown(element) && w.elements.at(element).enabled; }
 
 void update_focus(Window& w) {
   if (w.box_has_focus && !clickable(w, w.ids.TxtGiocatore)) w.box_has_focus = false;

@@ -53,8 +53,8 @@ class Builder {
     return t_.add(std::move(e));
   }
 
-  int label(std::string name, int index, int container, Rect r, float size, Rgb fore,
-            std::string caption, bool opaque = false, Rgb back = colors::kWhite) {
+  int label(std::string name, int index, int container, Rect r, float size, Rgb fore, std::string caption,
+            bool opaque = false, Rgb back = colors::kWhite) {
     Element e = base(std::move(name), index, ElementKind::Label, container, r);
     e.font_size = size;
     e.fore = fore;
@@ -89,7 +89,8 @@ class Builder {
   ElementTable& t_;
 };
 
-constexpr std::string_view kCreditCorner = "Tramberla\n\nil banditore\ndel mercato\n\nun gioco di memoria e di buoni affari";
+constexpr std::string_view kCreditCorner =
+    "Tramberla\n\nil banditore\ndel mercato\n\nun gioco di memoria e di buoni affari";
 constexpr std::string_view kCreditPortrait = "Il banditore di Tramberla";
 constexpr std::string_view kCreditBottom = "Grazie per aver fatto acquisti al nostro banco!";
 
@@ -113,42 +114,40 @@ void build_window_elements(Builder& b, ElementIds& ids) {
     ids.ShpIniziale[i] = b.frame("ShpIniziale", i, kNoContainer, corners[i].frame, corners[i].fill);
     ids.ImgIniziale[i] = b.picture("ImgIniziale", i, kNoContainer, corners[i].picture, corners[i].outline);
   }
-  const BuiltinImage corner_images[6] = {BuiltinImage::CornerLeft, BuiltinImage::None, BuiltinImage::None,
-                                         BuiltinImage::CornerRight, BuiltinImage::RedBack,
-                                         BuiltinImage::RedBack};
+  const BuiltinImage corner_images[6] = {BuiltinImage::CornerLeft,  BuiltinImage::None,    BuiltinImage::None,
+                                         BuiltinImage::CornerRight, BuiltinImage::RedBack, BuiltinImage::RedBack};
   for (int i = 0; i < 6; ++i) b.edit(ids.ImgIniziale[i]).builtin = corner_images[i];
 
   for (int s = 1; s <= kSlots; ++s) {
     const int row = (s - 1) / 6;
     const int col = (s - 1) % 6;
-    ids.ShpCarta[s] = b.frame("ShpCarta", s, kNoContainer,
-                              {kShpCartaLeft[col], kShpCartaTop[row], 2355, 3450}, colors::kWhite);
-    ids.ImgCarta[s] =
-        b.picture("ImgCarta", s, kNoContainer, {kImgCartaLeft[col], kImgCartaTop[row], 1875, 2940}, true);
+    ids.ShpCarta[s] =
+        b.frame("ShpCarta", s, kNoContainer, {kShpCartaLeft[col], kShpCartaTop[row], 2355, 3450}, colors::kWhite);
+    ids.ImgCarta[s] = b.picture("ImgCarta", s, kNoContainer, {kImgCartaLeft[col], kImgCartaTop[row], 1875, 2940}, true);
     b.edit(ids.ShpCarta[s]).visible = false;
     b.edit(ids.ImgCarta[s]).visible = false;
   }
 
-  ids.lblScritteVarie[0] = b.label("lblScritteVarie", 0, kNoContainer, {555, 6665, 1635, 405}, 14.25f,
-                                   colors::kWhite, "Audio: Sì", true, colors::kRed);
-  ids.lblScritteVarie[1] = b.label("lblScritteVarie", 1, kNoContainer, {555, 10330, 1695, 400}, 14.25f,
-                                   colors::kWhite, "Musiche: Sì", true, colors::kRed);
-  ids.lblScritteVarie[2] = b.label("lblScritteVarie", 2, kNoContainer, {13020, 6665, 1695, 400}, 14.25f,
-                                   colors::kWhite, "Classifiche", true, colors::kRed);
+  ids.lblScritteVarie[0] = b.label("lblScritteVarie", 0, kNoContainer, {555, 6665, 1635, 405}, 14.25f, colors::kWhite,
+                                   "Audio: Sì", true, colors::kRed);
+  ids.lblScritteVarie[1] = b.label("lblScritteVarie", 1, kNoContainer, {555, 10330, 1695, 400}, 14.25f, colors::kWhite,
+                                   "Musiche: Sì", true, colors::kRed);
+  ids.lblScritteVarie[2] = b.label("lblScritteVarie", 2, kNoContainer, {13020, 6665, 1695, 400}, 14.25f, colors::kWhite,
+                                   "Classifiche", true, colors::kRed);
   ids.lblScritteVarie[3] = b.label("lblScritteVarie", 3, kNoContainer, {13020, 10330, 1695, 400}, 14.25f,
                                    colors::kWhite, "Esci", true, colors::kRed);
-  ids.lblScritteVarie[8] = b.label("lblScritteVarie", 8, kNoContainer, {13185, 900, 1485, 2640}, 12.0f,
-                                   colors::kWhite, std::string(kCreditCorner));
+  ids.lblScritteVarie[8] = b.label("lblScritteVarie", 8, kNoContainer, {13185, 900, 1485, 2640}, 12.0f, colors::kWhite,
+                                   std::string(kCreditCorner));
 
-  const Rect clicks[5] = {{}, {-210, 4095, 2640, 3165}, {315, 7770, 2115, 3165},
-                          {12810, 4200, 2115, 3165}, {12810, 7770, 2115, 3165}};
+  const Rect clicks[5] = {
+      {}, {-210, 4095, 2640, 3165}, {315, 7770, 2115, 3165}, {12810, 4200, 2115, 3165}, {12810, 7770, 2115, 3165}};
   for (int i = 1; i <= 4; ++i) ids.ImgClick[i] = b.picture("ImgClick", i, kNoContainer, clicks[i], false, kClickLayer);
 }
 
 void build_leaderboards(Builder& b, ElementIds& ids) {
   const int panel = ids.FraClassifica;
-  ids.lblScritteVarie[5] = b.label("lblScritteVarie", 5, panel, {210, 210, 9465, 750}, 21.75f, colors::kWhite,
-                                   "Classifiche");
+  ids.lblScritteVarie[5] =
+      b.label("lblScritteVarie", 5, panel, {210, 210, 9465, 750}, 21.75f, colors::kWhite, "Classifiche");
   for (int k = 0; k <= 11; ++k) {
     const float top = 840 + 630.0f * static_cast<float>(k);
     const bool header = k == 0;
@@ -176,8 +175,8 @@ void build_leaderboards(Builder& b, ElementIds& ids) {
     ids.lblNomeTempo[k] = cell("lblNomeTempo", {5250, top, 2535, 540}, name);
     ids.lblTime[k] = cell("lblTime", {7875, top, 1800, 540}, header ? "Secondi" : "1000000");
   }
-  ids.lblRisultatoProva = b.label("lblRisultatoProva", -1, panel, {210, 7980, 9465, 540}, 20.25f,
-                                  colors::kDarkRed, std::string(kResultPlaceholder), true);
+  ids.lblRisultatoProva = b.label("lblRisultatoProva", -1, panel, {210, 7980, 9465, 540}, 20.25f, colors::kDarkRed,
+                                  std::string(kResultPlaceholder), true);
   b.edit(ids.lblRisultatoProva).italic = true;
 }
 
@@ -192,17 +191,17 @@ void build_panels(Builder& b, ElementIds& ids) {
   ids.ImgSplash = b.picture("ImgSplash", -1, ids.FraSplash, {0, 0, 15360, 11520}, false);
   b.edit(ids.ImgSplash).builtin = BuiltinImage::Splash;
 
-  ids.lblScritteVarie[6] = b.label("lblScritteVarie", 6, ids.FraRegole, {210, 210, 9465, 750}, 21.75f,
-                                   colors::kWhite, "Regole del Gioco");
+  ids.lblScritteVarie[6] =
+      b.label("lblScritteVarie", 6, ids.FraRegole, {210, 210, 9465, 750}, 21.75f, colors::kWhite, "Regole del Gioco");
   ids.lblScritteVarie[7] =
       b.label("lblScritteVarie", 7, ids.FraRegole, {420, 1155, 8940, 7365}, 15.75f, colors::kBlack, "");
 
   build_leaderboards(b, ids);
 
-  ids.lblScritteVarie[4] = b.label(
-      "lblScritteVarie", 4, ids.FraCasella, {945, 0, 8055, 855}, 15.75f, colors::kWhite,
-      "Per giocare modifica eventualmente il nome nella casella di testo e poi premi INVIO sulla tastiera ", true,
-      colors::kTan);
+  ids.lblScritteVarie[4] =
+      b.label("lblScritteVarie", 4, ids.FraCasella, {945, 0, 8055, 855}, 15.75f, colors::kWhite,
+              "Per giocare modifica eventualmente il nome nella casella di testo e poi premi INVIO sulla tastiera ",
+              true, colors::kTan);
   b.edit(ids.lblScritteVarie[4]).face = FontFace::Arial;
   ids.TxtGiocatore = b.text_box("TxtGiocatore", ids.FraCasella, {3150, 1050, 3480, 510});
   {
@@ -232,11 +231,10 @@ void build_panels(Builder& b, ElementIds& ids) {
     e.fore = colors::kWhite;
     e.outline_px = 2;
   }
-  ids.lblScritteVarie[10] =
-      b.label("lblScritteVarie", 10, esci, {1950, 7245, 6000, 2955}, 14.25f, colors::kBlack, "");
+  ids.lblScritteVarie[10] = b.label("lblScritteVarie", 10, esci, {1950, 7245, 6000, 2955}, 14.25f, colors::kBlack, "");
   b.edit(ids.lblScritteVarie[10]).bold = false;
-  ids.lblScritteVarie[12] = b.label("lblScritteVarie", 12, esci, {210, 10185, 9465, 435}, 14.25f, colors::kWhite,
-                                    std::string(kCreditBottom));
+  ids.lblScritteVarie[12] =
+      b.label("lblScritteVarie", 12, esci, {210, 10185, 9465, 435}, 14.25f, colors::kWhite, std::string(kCreditBottom));
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ bool deliver_text(Window& w, std::string_view utf8);
 // Runs every timer tick due at `now`, one at a time in time order; the
 // clock must read each tick's own deadline while it runs, so the caller
 // passes a setter for virtual clocks (may be empty for real time).
-void deliver_due_timers(Window& w, long long now, void (*set_now)(void*, long long) = nullptr,
-                        void* ctx = nullptr);
+void deliver_due_timers(Window& w, long long now, void (*set_now)(void*, long long) = nullptr, void* ctx = nullptr);
 void dispatch_timer(Window& w, int timer);
 
 // Whether the element reacts to a click: it and all its panels are shown

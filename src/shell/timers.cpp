@@ -56,8 +56,7 @@ std::optional<TimerId> TimerSet::take_due(int64_t now) {
   int best = -1;
   for (int i = 0; i < kTimerCount; ++i) {
     const Slot& slot = slots_[i];
-    if (slot.running && slot.deadline <= now &&
-        (best < 0 || slot.deadline < slots_[best].deadline)) {
+    if (slot.running && slot.deadline <= now && (best < 0 || slot.deadline < slots_[best].deadline)) {
       best = i;
     }
   }

@@ -23,7 +23,7 @@ struct ElementIds {
   int ImgSplash;
   std::array<int, 13> lblScritteVarie;
   std::array<int, 6> ShpIniziale, ImgIniziale;
-  std::array<int, 5> ImgClick;  // [1..4]
+  std::array<int, 5> ImgClick;                     // [1..4]
   std::array<int, kSlots + 1> ShpCarta, ImgCarta;  // [1..18]
   std::array<int, kBoardRows> lblNomeCosto, lblCosto, lblNomeTempo, lblTime;
   std::array<int, 11> lblPosizione;
