@@ -47,7 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FileCheckingPictures pictures;
   static DirectoryProbe probe;
   static FixedScreen screen({1024, 768});
-  Platform platform{&clock, &player, &pictures, &probe, &screen, {root}};
+  const Platform platform{.clock = &clock,
+                          .player = &player,
+                          .pictures = &pictures,
+                          .probe = &probe,
+                          .screen = &screen,
+                          .data_root_candidates = {root}};
 
   const std::string board = root + "Tramberla/Dati/Classifica.txt";
   const std::string settings = root + "Tramberla/Dati/Impostazioni.txt";

@@ -96,13 +96,12 @@ std::optional<std::string> parse_driver_options(const std::vector<std::string>& 
 }
 
 Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time), screen_(options.screen) {
-  Platform p;
-  p.clock = &clock_;
-  p.player = &player_;
-  p.pictures = &pictures_;
-  p.probe = &probe_;
-  p.screen = &screen_;
-  p.data_root_candidates = options.candidates ? *options.candidates : default_data_root_candidates();
+  const Platform p{.clock = &clock_,
+                   .player = &player_,
+                   .pictures = &pictures_,
+                   .probe = &probe_,
+                   .screen = &screen_,
+                   .data_root_candidates = options.candidates ? *options.candidates : default_data_root_candidates()};
   window_ = std::make_unique<Window>(p);
 }
 

@@ -41,13 +41,12 @@ int run() {
   SdlPictures pictures;
   DirectoryProbe probe;
 
-  Platform platform;
-  platform.clock = &clock;
-  platform.player = &player;
-  platform.pictures = &pictures;
-  platform.probe = &probe;
-  platform.screen = &screen;
-  platform.data_root_candidates = default_data_root_candidates();
+  const Platform platform{.clock = &clock,
+                          .player = &player,
+                          .pictures = &pictures,
+                          .probe = &probe,
+                          .screen = &screen,
+                          .data_root_candidates = default_data_root_candidates()};
 
   std::string error;
   GameWindow gw = create_game_window(screen, error);

@@ -72,13 +72,12 @@ DataTree::~DataTree() {
 }
 
 Scene::Scene(PixelSize screen) : screen_(screen) {
-  Platform p;
-  p.clock = &clock_;
-  p.player = &player_;
-  p.pictures = &pictures_;
-  p.probe = &probe_;
-  p.screen = &screen_;
-  p.data_root_candidates = {tree_.root()};
+  const Platform p{.clock = &clock_,
+                   .player = &player_,
+                   .pictures = &pictures_,
+                   .probe = &probe_,
+                   .screen = &screen_,
+                   .data_root_candidates = {tree_.root()}};
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   frames_ = std::make_unique<FrameRenderer>(renderer_, pictures_, fonts_);
