@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the forty article cards, the two card backs and the built-in pictures.
+"""Draws the forty article cards, the two card backs, the built-in pictures
+and the desktop icons.
 
 Everything is painted from Noto Color Emoji glyphs, Liberation Serif and plain
 shapes; the only randomness (paper grain) comes from fixed seeds, so a rerun
@@ -564,8 +565,9 @@ def portrait():
     return img.convert("RGB")
 
 
-def icon():
-    S = 8
+def icon_drawing(S):
+    """The icon on a 64 * S pixel canvas; every length below is in 64 px units
+    times S, so one drawing serves every size it is reduced to."""
     W = 64 * S
     img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -584,7 +586,26 @@ def icon():
     card.alpha_composite(e, (card.width // 2 - e.width // 2, card.height // 2 - e.height // 2))
     c = card.rotate(-8, resample=Image.BICUBIC, expand=True)
     img.alpha_composite(c, (W // 2 - c.width // 2 + 8 * S, W // 2 - c.height // 2))
-    return img.resize((64, 64), Image.LANCZOS)
+    return img
+
+
+def icon():
+    """The window icon compiled into the game: drawn 8x and reduced to 64 px."""
+    return icon_drawing(8).resize((64, 64), Image.LANCZOS)
+
+
+# Sizes of the desktop icon theme set (hicolor). The biggest is the one
+# software centres show; the small ones sit in menus and task bars.
+ICON_SIZES = (48, 64, 128, 256, 512)
+APP_ID = "it.tramberla.Tramberla"
+
+
+def theme_icons():
+    """The installed desktop icons, by size. Drawn at four times the biggest
+    size: the shapes are plain polygons without anti-aliasing, so they need
+    that much supersampling to keep smooth edges even at 512 px."""
+    big = icon_drawing(4 * max(ICON_SIZES) // 64)
+    return {n: big.resize((n, n), Image.LANCZOS) for n in ICON_SIZES}
 
 
 def save_jpeg(img, path, quality=85):
@@ -606,6 +627,10 @@ def main(root):
     save_jpeg(corner_right(), os.path.join(builtin, "corner_right.jpg"))
     save_jpeg(portrait(), os.path.join(builtin, "portrait.jpg"))
     icon().save(os.path.join(builtin, "icon.png"), "PNG", optimize=True)
+    for n, img in theme_icons().items():
+        folder = os.path.join(root, "assets", "icons", "hicolor", "%dx%d" % (n, n), "apps")
+        os.makedirs(folder, exist_ok=True)
+        img.save(os.path.join(folder, APP_ID + ".png"), "PNG", optimize=True)
 
 
 if __name__ == "__main__":
