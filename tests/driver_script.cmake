@@ -34,6 +34,6 @@ endif()
 file(REMOVE "${WORK}/Tramberla/Carte/Dorso Blu.jpg")
 execute_process(COMMAND "${DRIVER}" --candidates "${WORK}/" INPUT_FILE "${WORK}/script.txt"
                 OUTPUT_VARIABLE out RESULT_VARIABLE status)
-if(NOT status EQUAL 1 OR NOT out MATCHES "^error: Impossibile caricare l'immagine il file «.*Tramberla/Carte/Dorso Blu.jpg»: file non trovato.\n$")
+if(NOT status EQUAL 1 OR NOT out MATCHES "^error: Impossibile caricare l'immagine «.*Tramberla/Carte/Dorso Blu.jpg»: file non trovato.\n$")
   message(FATAL_ERROR "unexpected failure report (status ${status}):\n${out}")
 endif()

@@ -55,8 +55,8 @@ TEST(Startup, AMissingFileStopsItWithAReportThatNamesTheFile) {
     bool under_root;  // without its leaderboard file the tree is no data root
   };
   const Case cases[] = {
-      {"Tramberla/Dati/Classifica.txt", "aprire", false},
-      {"Tramberla/Dati/Impostazioni.txt", "aprire", true},
+      {"Tramberla/Dati/Classifica.txt", "aprire il file", false},
+      {"Tramberla/Dati/Impostazioni.txt", "aprire il file", true},
       {"Tramberla/Carte/Dorso Rosso.jpg", "caricare l'immagine", true},
   };
   DataTree empty_working_folder;
@@ -68,7 +68,7 @@ TEST(Startup, AMissingFileStopsItWithAReportThatNamesTheFile) {
     const std::string settings = tree.read("Tramberla/Dati/Impostazioni.txt");
     auto s = start_with({tree.root()});
     const std::string file = (c.under_root ? tree.root() : "") + c.removed;
-    EXPECT_EQ(s.answer, "error: Impossibile " + std::string(c.action) + " il file «" + file + "»: file non trovato.");
+    EXPECT_EQ(s.answer, "error: Impossibile " + std::string(c.action) + " «" + file + "»: file non trovato.");
     EXPECT_EQ(s.driver->exit_status(), 1);
     EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), settings) << "nothing is written";
   }

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "platform/data_folders.h"
 #include "platform/fatal_error.h"
+#include "platform/player_folder.h"
 #include "shell/shell.h"
 
 namespace tramberla {
@@ -96,12 +98,26 @@ std::optional<std::string> parse_driver_options(const std::vector<std::string>& 
 }
 
 Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time), screen_(options.screen) {
-  const Platform p{.clock = &clock_,
-                   .player = &player_,
-                   .pictures = &pictures_,
-                   .probe = &probe_,
-                   .screen = &screen_,
-                   .data_root_candidates = options.candidates ? *options.candidates : default_data_root_candidates()};
+  Platform p;
+  p.clock = &clock_;
+  p.player = &player_;
+  p.pictures = &pictures_;
+  p.probe = &probe_;
+  p.screen = &screen_;
+  std::string player_folder = options.player_folder;
+  if (options.candidates) {
+    p.data_root_candidates = *options.candidates;
+    p.shared_candidates = options.shared_candidates;
+  } else {
+    const DataFolders folders = this_machines_data_folders();
+    p.data_root_candidates = folders.probe_order();
+    p.shared_candidates = folders.shared.size();
+    player_folder = folders.player;
+  }
+  if (!player_folder.empty()) {
+    player_data_ = std::make_unique<LinkedPlayerFolder>(player_folder);
+    p.player_data = player_data_.get();
+  }
   window_ = std::make_unique<Window>(p);
 }
 

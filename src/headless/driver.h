@@ -17,7 +17,11 @@ struct DriverOptions {
   uint64_t seed = 1;
   TimeOfDay time{12, 0, 0};
   PixelSize screen{1024, 768};
-  std::optional<std::vector<std::string>> candidates;  // nullopt: the platform's own
+  std::optional<std::vector<std::string>> candidates;  // nullopt: this machine's own
+  // With `candidates`: how many of them are shared, system-wide copies, and
+  // the player's own folder that then gets prepared ("" for none).
+  size_t shared_candidates = 0;
+  std::string player_folder;
 };
 
 // Parses the command line of the executable; an error message on failure.
@@ -49,6 +53,7 @@ class Driver {
   FileCheckingPictures pictures_;
   DirectoryProbe probe_;
   FixedScreen screen_;
+  std::unique_ptr<PlayerDataFolder> player_data_;
   std::unique_ptr<Window> window_;
   std::optional<int> exit_status_;
 };

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   }
   tramberla::Driver driver(options);
   std::cout << driver.start() << std::endl;
+  if (!driver.window().startup_notice.empty())
+    std::cerr << "tramberla-headless: " << driver.window().startup_notice << "\n";
   if (driver.exit_status()) return *driver.exit_status();
   for (std::string line; std::getline(std::cin, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

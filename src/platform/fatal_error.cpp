@@ -27,6 +27,12 @@ std::string reason_for_errno(int err) {
       return "troppi file aperti";
     case ENAMETOOLONG:
       return "nome del file troppo lungo";
+    case ELOOP:
+      return "troppi collegamenti simbolici di seguito";
+    case EFBIG:
+      return "file troppo grande";
+    case ENOMEM:
+      return "memoria esaurita";
     default: {
       std::string reason = "errore di sistema ";
       reason += std::to_string(err);
@@ -39,6 +45,10 @@ void fail_file(const std::string& action, const std::string& path, const std::st
   std::string report = "Impossibile ";
   report.append(action).append(" il file «").append(path).append("»: ").append(reason).append(".");
   throw FatalError(report);
+}
+
+void fail_picture(const std::string& path, const std::string& reason) {
+  throw FatalError("Impossibile caricare l'immagine «" + path + "»: " + reason + ".");
 }
 
 }  // namespace tramberla

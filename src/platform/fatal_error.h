@@ -17,5 +17,7 @@ std::string reason_for_errno(int err);
 
 // "Impossibile <action> il file «path»: <reason>."
 [[noreturn]] void fail_file(const std::string& action, const std::string& path, const std::string& reason);
+// "Impossibile caricare l'immagine «path»: <reason>."
+[[noreturn]] void fail_picture(const std::string& path, const std::string& reason);
 
 }  // namespace tramberla

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/fatal_error.h"
 
@@ -26,13 +25,13 @@ std::vector<std::pair<int, std::string>> RecordingPlayer::take_log() { return st
 
 void FileCheckingPictures::load(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_file("caricare l'immagine", path, reason_for_errno(errno));
+  if (fd < 0) fail_picture(path, reason_for_errno(errno));
   char byte;
   const ssize_t n = ::read(fd, &byte, 1);
   const int err = errno;
   ::close(fd);
-  if (n < 0) fail_file("caricare l'immagine", path, reason_for_errno(err));
-  if (n == 0) fail_file("caricare l'immagine", path, "il file è vuoto");
+  if (n < 0) fail_picture(path, reason_for_errno(err));
+  if (n == 0) fail_picture(path, "il file è vuoto");
 }
 
 std::optional<std::string> DirectoryProbe::stored_name(const std::string& path) const {
@@ -56,16 +55,6 @@ std::optional<std::string> DirectoryProbe::stored_name(const std::string& path) 
   }
   ::closedir(d);
   return found;
-}
-
-std::vector<std::string> default_data_root_candidates() {
-  std::vector<std::string> candidates = {"/usr/share/games/", "/usr/local/share/games/", "/opt/"};
-  if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && *data_home == '/') {
-    candidates.push_back(std::string(data_home) + "/");
-  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-    candidates.push_back(std::string(home) + "/.local/share/");
-  }
-  return candidates;
 }
 
 }  // namespace tramberla

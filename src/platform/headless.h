@@ -60,8 +60,4 @@ class FixedScreen : public Screen {
   PixelSize size_;
 };
 
-// Where the data tree may be installed on this system, system-wide first
-// and the user's own data folder last, so that it wins.
-std::vector<std::string> default_data_root_candidates();
-
 }  // namespace tramberla

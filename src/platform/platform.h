@@ -3,6 +3,7 @@
 // implementation (tests, the headless driver) and an SDL2 one (the game).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,18 @@ struct PixelSize {
   int height = 768;
 };
 
+// The player's own data tree, made beside a shared one that the game must
+// not write into.
+class PlayerDataFolder {
+ public:
+  virtual ~PlayerDataFolder() = default;
+  // Makes sure the player's own tree stands ready, its pictures, sounds and
+  // tunes taken from the shared tree under `shared_root`. Never throws: what
+  // could not be done comes back as a report for the player, empty when the
+  // tree is in place.
+  virtual std::string prepare(const std::string& shared_root) = 0;
+};
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -73,6 +86,11 @@ struct Platform {
   Screen* screen = nullptr;
   // Folder prefixes that may hold the data tree, probed in this order.
   std::vector<std::string> data_root_candidates;
+  // The first this-many candidates are system-wide copies shared by every
+  // player of the machine: a tree found there gets the player's own copy
+  // (through `player_data`, when there is one), and that copy is used.
+  size_t shared_candidates = 0;
+  PlayerDataFolder* player_data = nullptr;
 };
 
 }  // namespace tramberla

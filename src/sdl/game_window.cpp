@@ -32,7 +32,7 @@ GameWindow create_game_window(const DisplayScreen& screen, std::string& error) {
   // A full-screen game must not shrink to an icon when another window takes
   // the focus for a moment.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  g.window.reset(SDL_CreateWindow("", bounds.x, bounds.y, bounds.w, bounds.h,
+  g.window.reset(SDL_CreateWindow("Tramberla", bounds.x, bounds.y, bounds.w, bounds.h,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP));
   if (!g.window) {
     error = SDL_GetError();

@@ -2,15 +2,23 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <langinfo.h>
 #include <malloc.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/data_folders.h"
 #include "platform/fatal_error.h"
 #include "platform/headless.h"
+#include "platform/player_folder.h"
+#include "sdl/command_line.h"
 #include "sdl/event_loop.h"
 #include "sdl/fonts.h"
 #include "sdl/game_window.h"
@@ -31,7 +39,27 @@ int report_fatal(const std::string& report, SDL_Window* parent) {
   return 1;
 }
 
-int run() {
+// Every message is UTF-8. The X11 message box draws in the character set of
+// the locale that the environment names (it sets that locale itself while
+// it is open), so in the C locale a report would stop at its first accent
+// or «. Any UTF-8 character set serves; C.UTF-8 is always there.
+void ask_for_utf8_text() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  const bool utf8 = locale && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, "C");
+  if (utf8) return;
+  const char* all = std::getenv("LC_ALL");
+  setenv(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
+}
+
+// The desktop entry, the icon and the AppStream file share this id; desktops
+// match the running window to them by its class.
+void name_the_window_class() {
+  setenv("SDL_VIDEO_X11_WMCLASS", TRAMBERLA_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", TRAMBERLA_APP_ID, 0);
+}
+
+int run(const tramberla::DataFolders& folders) {
   using namespace tramberla;
   using namespace tramberla::sdl;
   // The clock starts first: the splash counts from before start-up.
@@ -40,23 +68,27 @@ int run() {
   MixerPlayer player;
   SdlPictures pictures;
   DirectoryProbe probe;
+  LinkedPlayerFolder player_data(folders.player);
 
   const Platform platform{.clock = &clock,
                           .player = &player,
                           .pictures = &pictures,
                           .probe = &probe,
                           .screen = &screen,
-                          .data_root_candidates = default_data_root_candidates()};
+                          .data_root_candidates = folders.probe_order(),
+                          .shared_candidates = folders.shared.size(),
+                          .player_data = folders.player.empty() ? nullptr : &player_data};
 
   std::string error;
   GameWindow gw = create_game_window(screen, error);
-  if (!gw.window) {
-    std::fprintf(stderr, "Tramberla: impossibile aprire la finestra del gioco (%s)\n", error.c_str());
-    return 1;
-  }
+  if (!gw.window) return report_fatal("Impossibile aprire la finestra del gioco: " + error + ".", nullptr);
   auto window = std::make_unique<Window>(platform);
   try {
     Form_Load(*window);
+    if (!window->startup_notice.empty()) {
+      std::fprintf(stderr, "Tramberla: %s\n", window->startup_notice.c_str());
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tramberla - avviso", window->startup_notice.c_str(), nullptr);
+    }
     FontCache fonts;
     FrameRenderer frames(gw.renderer.get(), pictures, fonts);
     run_event_loop(*window, gw.window.get(), gw.renderer.get(), frames, clock, &player);
@@ -72,7 +104,16 @@ int run() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const tramberla::DataFolders folders = tramberla::this_machines_data_folders();
+  const auto command_line =
+      tramberla::sdl::read_command_line(std::vector<std::string>(argv + 1, argv + argc), folders, TRAMBERLA_VERSION);
+  if (!command_line.play) {
+    std::fputs(command_line.text.c_str(), command_line.exit_status == 0 ? stdout : stderr);
+    return command_line.exit_status;
+  }
+  ask_for_utf8_text();
+  name_the_window_class();
   // Pictures and textures come and go in large blocks (the splash alone is
   // a screenful). A fixed threshold keeps each such block in its own
   // mapping, returned when freed, instead of letting the heap keep it.
@@ -92,7 +133,7 @@ int main(int, char**) {
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   TTF_Init();
-  const int status = run();
+  const int status = run(folders);
   TTF_Quit();
   IMG_Quit();
   SDL_Quit();

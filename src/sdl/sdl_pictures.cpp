@@ -12,19 +12,17 @@
 namespace tramberla::sdl {
 namespace {
 
-constexpr const char* kAction = "caricare l'immagine";
-
 // The file system's own reason first (missing, no permission, a folder);
 // only a readable file that still does not decode blames the picture.
 void check_readable(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_file(kAction, path, reason_for_errno(errno));
+  if (fd < 0) fail_picture(path, reason_for_errno(errno));
   char byte;
   const ssize_t n = ::read(fd, &byte, 1);
   const int err = errno;
   ::close(fd);
-  if (n < 0) fail_file(kAction, path, reason_for_errno(err));
-  if (n == 0) fail_file(kAction, path, "il file è vuoto");
+  if (n < 0) fail_picture(path, reason_for_errno(err));
+  if (n == 0) fail_picture(path, "il file è vuoto");
 }
 
 SurfacePtr decode_file(const std::string& path) {
@@ -39,7 +37,7 @@ void SdlPictures::load(const std::string& path) {
   if (files_.count(path)) return;
   check_readable(path);
   SurfacePtr s = decode_file(path);
-  if (!s) fail_file(kAction, path, std::string("non è un'immagine leggibile (") + IMG_GetError() + ")");
+  if (!s) fail_picture(path, "il file non contiene un'immagine leggibile");
   files_.emplace(path, std::move(s));
 }
 

@@ -12,7 +12,9 @@ struct Window;
 
 // The data root: the last candidate whose "Tramberla/Dati/Classifica.txt"
 // exists under exactly that name; empty (the working directory) when none.
-std::string resolve_data_root(const Window& w);
+// A shared, system-wide tree is first given the player's own copy, which
+// then wins; what could not be prepared goes to `startup_notice`.
+std::string resolve_data_root(Window& w);
 
 // The whole start-up sequence; FatalError when a file cannot be read.
 void Form_Load(Window& w);

@@ -67,6 +67,8 @@ struct Window {
   bool box_has_focus = false;  // TxtGiocatore holds the keyboard focus
   size_t caret = 0;            // byte offset into the box's text
   bool closed = false;         // the window was unloaded: the program ends
+  // What start-up could not do but played on without, for the player.
+  std::string startup_notice;
 
   // Shortcuts the handlers share.
   bool sound_on() const;  // "Audio: Sì"

@@ -6,7 +6,7 @@
 set -u
 GAME=$(realpath "$1")
 DATA=$2
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool xprop xwininfo import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
@@ -24,6 +24,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"; exit 1; }
 
 cp -r "$DATA" "$WORK/Tramberla"
+# A tree beside the program wins over every other, so the program runs from
+# beside the test's own tree.
+cp "$GAME" "$WORK/tramberla"
 SETTINGS="$WORK/Tramberla/Dati/Impostazioni.txt"
 if [ ! -f "$WORK/Tramberla/Dati/Classifica.txt" ]; then
   mkdir -p "$WORK/Tramberla/Dati"
@@ -45,11 +48,22 @@ pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
 }
+# Waits up to 30 s for a pixel to take a colour.
+wait_pixel() {
+  for _ in $(seq 300); do
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+    sleep 0.1
+  done
+  return 1
+}
+TAN="201,150,103"
+SAGE="153,183,140"
 start_game() {
-  (cd "$WORK" && exec "$GAME" 2>"$WORK/game.err") &
+  (cd "$WORK" && exec ./tramberla 2>"$WORK/game.err") &
   GAME_PID=$!
-  sleep 4.5  # the splash lasts 3 s
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during start-up"
+  # The rules panel shows once the splash (3 s) is over.
+  wait_pixel 191 600 "$TAN" || fail "rules panel not shown: $(pixel 191 600)"
 }
 wait_exit() {
   for _ in $(seq 100); do
@@ -63,14 +77,16 @@ wait_exit() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-TAN="201,150,103"
-SAGE="153,183,140"
-
 # Run 1: start screen, Esc, "Sì": the settings are written, status 0.
 touch -d '2001-01-01' "$SETTINGS"
 start_game
-[ "$(pixel 191 600)" = "$TAN" ] || fail "rules panel not shown: $(pixel 191 600)"
 [ "$(pixel 176 333)" = "$SAGE" ] || fail "window background not shown: $(pixel 176 333)"
+# Task switchers list the window by its title, desktops match it to the
+# launcher by its class.
+wid=$(xdotool search --name '^Tramberla$' | head -n1)
+[ -n "$wid" ] || fail "no window titled Tramberla"
+xprop -id "$wid" WM_CLASS | grep -q '= "it.tramberla.Tramberla", "it.tramberla.Tramberla"$' ||
+  fail "window class: $(xprop -id "$wid" WM_CLASS)"
 xdotool key Escape
 sleep 0.5
 xdotool mousemove 468 130 click 1  # lblEsci(0), "Sì"
@@ -84,18 +100,51 @@ start_game
 xdotool mousemove 508 696 click 1  # the name box
 sleep 0.3
 xdotool key Return
-sleep 6
-import -window root "$WORK/game.png"
 # The middle row's inner cards lie where the rules panel was.
 for col in 1 2 3 4; do
   cx=$(( (450 + 2500 * col + 937) / 15 ))
   cy=$(( (4245 + 1470) / 15 ))
   fx=$(( (210 + 2500 * col + 100) / 15 ))
+  wait_pixel "$fx" "$cy" "255,255,255" || fail "no card frame at column $col: $(pixel "$fx" "$cy")"
   c=$(pixel "$cx" "$cy")
   { [ "$c" != "$TAN" ] && [ "$c" != "$SAGE" ] && [ -n "$c" ]; } || fail "no card at column $col: $c"
-  [ "$(pixel "$fx" "$cy")" = "255,255,255" ] || fail "no card frame at column $col: $(pixel "$fx" "$cy")"
 done
+import -window root "$WORK/game.png"
 xdotool key alt+F4
 wait_exit
 [ "$(stat -c %Y "$SETTINGS")" -lt "$(date -d '2001-01-02' +%s)" ] || fail "settings saved on a close from outside"
 echo "ok: cards dealt, closed from outside without saving"
+
+# Run 3: a missing card back, in the C locale and in a UTF-8 one. The error
+# box must show the whole report, path and reason, in both: the same text
+# makes a box of the same width.
+mv "$WORK/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
+error_box_width() {
+  (cd "$WORK" && exec env LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
+  GAME_PID=$!
+  local box=
+  for _ in $(seq 300); do
+    box=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Tramberla - errore".*/\1/p' | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no error box in locale $1"
+  local width height
+  width=$(xwininfo -id "$box" | sed -n 's/^ *Width: //p')
+  height=$(xwininfo -id "$box" | sed -n 's/^ *Height: //p')
+  echo "$width"
+  # Without a window manager the box takes no key: its button is clicked.
+  xdotool mousemove --window "$box" $((width / 2)) $((height - 40)) click 1
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=
+  [ "$status" -eq 1 ] || fail "exit status $status after the error in locale $1"
+  grep -qx "Tramberla: Impossibile caricare l'immagine «$WORK/Tramberla/Carte/Dorso Rosso.jpg»: file non trovato." \
+    "$WORK/game.err" || fail "stderr in locale $1: $(cat "$WORK/game.err")"
+}
+width_c=$(error_box_width C) || exit 1
+width_utf8=$(error_box_width C.UTF-8) || exit 1
+[ "$width_c" = "$width_utf8" ] || fail "error box cut short in the C locale: $width_c px against $width_utf8 px"
+echo "ok: a missing picture is reported in full in any locale"
+

@@ -26,7 +26,7 @@ TEST(Pictures, UnreadablePicturesStopTheGameNamingFileAndReason) {
   const Case cases[] = {
       {"manca.jpg", "file non trovato"},
       {"vuoto.jpg", "il file è vuoto"},
-      {"testo.jpg", "non è un'immagine leggibile"},
+      {"testo.jpg", "il file non contiene un'immagine leggibile"},
   };
   for (const Case& c : cases) {
     SdlPictures pictures;
@@ -35,9 +35,7 @@ TEST(Pictures, UnreadablePicturesStopTheGameNamingFileAndReason) {
       ADD_FAILURE() << c.file << " loaded";
     } catch (const FatalError& e) {
       const std::string report = e.what();
-      EXPECT_NE(report.find("caricare l'immagine"), std::string::npos) << report;
-      EXPECT_NE(report.find("«" + dir + c.file + "»"), std::string::npos) << report;
-      EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+      EXPECT_EQ(report, "Impossibile caricare l'immagine «" + dir + c.file + "»: " + c.reason + ".");
     }
   }
 }

@@ -1,0 +1,77 @@
+#include "platform/player_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fatal_error.h"
+#include "shared/text_file.h"
+
+namespace tramberla {
+namespace {
+
+[[noreturn]] void fail_at(const std::string& what, const std::string& path, const std::string& reason) {
+  throw FatalError("Impossibile creare " + what + " «" + path + "»: " + reason + ".");
+}
+[[noreturn]] void fail_at(const std::string& what, const std::string& path, int err) {
+  fail_at(what, path, reason_for_errno(err));
+}
+
+// mkdir -p: the player's data home itself may not exist yet.
+void make_folders(const std::string& folder) {
+  struct stat st;
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) fail_at("la cartella", part, errno);
+    if (::stat(part.c_str(), &st) != 0) fail_at("la cartella", part, errno);
+    if (!S_ISDIR(st.st_mode)) fail_at("la cartella", part, "c'è già un file con questo nome");
+  }
+}
+
+void link_shared(const std::string& link, const std::string& target) {
+  struct stat st;
+  if (::lstat(link.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) return;            // the player's own folder
+    if (::stat(link.c_str(), &st) == 0) return;  // a link that leads somewhere
+  } else if (errno != ENOENT) {
+    fail_at("il collegamento", link, errno);
+  }
+  // Made aside and renamed over, so that a link is never missing for a
+  // moment while another copy of the game starts.
+  const std::string temp = link + ".tmp-" + std::to_string(::getpid());
+  ::unlink(temp.c_str());
+  if (::symlink(target.c_str(), temp.c_str()) != 0) fail_at("il collegamento", link, errno);
+  if (::rename(temp.c_str(), link.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    fail_at("il collegamento", link, err);
+  }
+}
+
+void copy_once(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return;
+  write_file_atomically(to, read_whole_file(from));
+}
+
+}  // namespace
+
+std::string LinkedPlayerFolder::prepare(const std::string& shared_root) {
+  const std::string own = root_ + "Tramberla/";
+  const std::string shared = shared_root + "Tramberla/";
+  try {
+    make_folders(own + "Dati/");
+    for (const char* folder : {"Carte", "Audio", "Musiche"}) link_shared(own + folder, shared + folder);
+    // The leaderboard last: its presence is what makes this tree the one the
+    // game uses, so it must not appear before everything else is in place.
+    for (const char* file : {"Dati/Impostazioni.txt", "Dati/Classifica.txt"}) copy_once(shared + file, own + file);
+  } catch (const FatalError& e) {
+    return std::string(e.what()) + " Il gioco usa i dati comuni in «" + shared +
+           "»: lì la classifica e le impostazioni non si possono salvare.";
+  }
+  return {};
+}
+
+}  // namespace tramberla

@@ -1,0 +1,24 @@
+// The player's own data tree beside a shared, read-only one: the leaderboard
+// and the settings are the player's; pictures, sounds and tunes stay shared.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tramberla {
+
+// Keeps "<player_root>Tramberla/": Dati/ with the player's own copies of the
+// two text files (made once from the shared ones, never overwritten
+// afterwards) and Carte, Audio, Musiche as symbolic links to the shared
+// folders (re-made when they point nowhere; a real folder is left alone).
+class LinkedPlayerFolder : public PlayerDataFolder {
+ public:
+  explicit LinkedPlayerFolder(std::string player_root) : root_(std::move(player_root)) {}
+  std::string prepare(const std::string& shared_root) override;
+
+ private:
+  std::string root_;
+};
+
+}  // namespace tramberla

@@ -1,0 +1,57 @@
+#include "sdl/command_line.h"
+
+namespace tramberla::sdl {
+namespace {
+
+std::string help_text(const DataFolders& folders) {
+  std::string text =
+      "Uso: tramberla [--help | --version]\n"
+      "\n"
+      "Tramberla, il gioco di carte del mercato: il banditore offre sei articoli e\n"
+      "tu li compri scoprendo tre carte uguali di seguito. Ogni click su una carta\n"
+      "costa il suo prezzo, che raddoppia a ogni click. Il gioco si apre a tutto\n"
+      "schermo; Esc chiede di uscire.\n"
+      "\n"
+      "Opzioni:\n"
+      "  -h, --help     mostra questo aiuto ed esce\n"
+      "      --version  mostra la versione ed esce\n"
+      "\n"
+      "Cartelle dei dati, in quest'ordine; vale l'ultima che contiene\n"
+      "Tramberla/Dati/Classifica.txt, e se nessuna la contiene la cartella di lavoro:\n";
+  for (const std::string& folder : folders.shared) text += "  " + folder + "  (comune)\n";
+  if (!folders.player.empty()) text += "  " + folders.player + "  (del giocatore)\n";
+  if (!folders.program.empty()) text += "  " + folders.program + "  (del programma)\n";
+  if (!folders.player.empty()) {
+    text +=
+        "I dati di una cartella comune non vengono mai modificati: il gioco prepara\n"
+        "in " +
+        folders.player +
+        "Tramberla/ la classifica e le impostazioni del giocatore,\n"
+        "con i collegamenti a immagini, suoni e musiche comuni.\n";
+  }
+  text +=
+      "\n"
+      "File:\n"
+      "  Tramberla/Dati/Classifica.txt    le due classifiche, scritte a fine partita\n"
+      "  Tramberla/Dati/Impostazioni.txt  nome del giocatore, audio e musiche,\n"
+      "                                   scritti quando si conferma l'uscita\n"
+      "  Tramberla/Carte/, Tramberla/Audio/, Tramberla/Musiche/\n"
+      "                                   immagini delle carte, suoni e musiche\n";
+  return text;
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string>& args, const DataFolders& folders,
+                              std::string_view version) {
+  if (args.empty()) return {.play = true, .exit_status = 0, .text = {}};
+  const std::string& first = args.front();
+  if (args.size() == 1 && (first == "--help" || first == "-h")) return {.text = help_text(folders)};
+  if (args.size() == 1 && first == "--version") return {.text = "tramberla " + std::string(version) + "\n"};
+  const std::string& wrong = first == "--help" || first == "-h" || first == "--version" ? args[1] : first;
+  return {.exit_status = 2,
+          .text = "tramberla: argomento non riconosciuto «" + wrong +
+                  "».\nIl gioco si avvia senza argomenti; «tramberla --help» mostra l'aiuto.\n"};
+}
+
+}  // namespace tramberla::sdl
