@@ -26,11 +26,11 @@ struct DataFolders {
 // What the folders are made of; environment values as given (nullopt when
 // unset).
 struct DataFolderSources {
-  std::optional<std::string> xdg_data_home;
-  std::optional<std::string> xdg_data_dirs;
-  std::optional<std::string> home;
-  std::string installed_data_parent;  // where the install put the tree's parent
-  std::string program_dir;
+  std::optional<std::string> xdg_data_home = {};
+  std::optional<std::string> xdg_data_dirs = {};
+  std::optional<std::string> home = {};
+  std::string installed_data_parent = {};  // where the install put the tree's parent
+  std::string program_dir = {};
 };
 
 DataFolders data_folders_from(const DataFolderSources& sources);

@@ -69,6 +69,8 @@ class PlayerDataFolder {
   // could not be done comes back as a report for the player, empty when the
   // tree is in place.
   virtual std::string prepare(const std::string& shared_root) = 0;
+  // The folder prefix that holds the player's tree, one of the candidates.
+  virtual const std::string& root() const = 0;
 };
 
 class Screen {

@@ -16,6 +16,7 @@ class LinkedPlayerFolder : public PlayerDataFolder {
  public:
   explicit LinkedPlayerFolder(std::string player_root) : root_(std::move(player_root)) {}
   std::string prepare(const std::string& shared_root) override;
+  const std::string& root() const override { return root_; }
 
  private:
   std::string root_;

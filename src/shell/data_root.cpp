@@ -7,11 +7,11 @@
 namespace tramberla {
 namespace {
 
-// Every candidate is probed; the last hit wins.
-std::optional<size_t> last_hit(const Window& w) {
+// Every candidate up to `end` is probed; the last hit wins.
+std::optional<size_t> last_hit(const Window& w, size_t end) {
   std::optional<size_t> hit;
   const std::vector<std::string>& candidates = w.platform.data_root_candidates;
-  for (size_t i = 0; i < candidates.size(); ++i) {
+  for (size_t i = 0; i < end && i < candidates.size(); ++i) {
     const std::optional<std::string> stored =
         w.platform.probe->stored_name(candidates[i] + "Tramberla/Dati/Classifica.txt");
     if (stored && *stored == "Classifica.txt") hit = i;
@@ -22,12 +22,16 @@ std::optional<size_t> last_hit(const Window& w) {
 }  // namespace
 
 std::string resolve_data_root(Window& w) {
-  std::optional<size_t> hit = last_hit(w);
-  if (hit && *hit < w.platform.shared_candidates && w.platform.player_data) {
-    w.startup_notice = w.platform.player_data->prepare(w.platform.data_root_candidates[*hit]);
-    hit = last_hit(w);
+  const Platform& p = w.platform;
+  std::optional<size_t> hit = last_hit(w, p.data_root_candidates.size());
+  // A shared tree that would be used, or the player's own copy of one (whose
+  // links may need mending), has the player's tree prepared first.
+  const std::optional<size_t> shared_hit = last_hit(w, p.shared_candidates);
+  if (p.player_data && shared_hit && (hit == shared_hit || p.data_root_candidates[*hit] == p.player_data->root())) {
+    w.startup_notice = p.player_data->prepare(p.data_root_candidates[*shared_hit]);
+    hit = last_hit(w, p.data_root_candidates.size());
   }
-  return hit ? w.platform.data_root_candidates[*hit] : std::string();
+  return hit ? p.data_root_candidates[*hit] : std::string();
 }
 
 }  // namespace tramberla
