@@ -48,11 +48,11 @@ Uint32 quiet_check(Uint32, void*) {
 
 MixerPlayer::MixerPlayer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  // The player's own choice first, as SDL_mixer itself would take it.
+  if (const char* chosen = SDL_getenv("SDL_SOUNDFONTS"); chosen && *chosen) soundfont_ = chosen;
   for (const char* sf : kSoundfonts) {
-    if (::access(sf, R_OK) == 0) {
-      soundfont_ = sf;
-      break;
-    }
+    if (!soundfont_.empty()) break;
+    if (::access(sf, R_OK) == 0) soundfont_ = sf;
   }
   if (g_event_type == 0) g_event_type = SDL_RegisterEvents(1);
   event_type_ = g_event_type;
