@@ -24,9 +24,10 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"; exit 1; }
 
 cp -r "$DATA" "$WORK/Tramberla"
-# A tree beside the program wins over every other, so the program runs from
-# beside the test's own tree.
+# A tree beside the program wins over every other: the program is put beside
+# the test's own tree and started from another folder, which must not matter.
 cp "$GAME" "$WORK/tramberla"
+mkdir "$WORK/altrove"
 SETTINGS="$WORK/Tramberla/Dati/Impostazioni.txt"
 if [ ! -f "$WORK/Tramberla/Dati/Classifica.txt" ]; then
   mkdir -p "$WORK/Tramberla/Dati"
@@ -60,7 +61,7 @@ wait_pixel() {
 TAN="201,150,103"
 SAGE="153,183,140"
 start_game() {
-  (cd "$WORK" && exec ./tramberla 2>"$WORK/game.err") &
+  (cd "$WORK/altrove" && exec ../tramberla 2>"$WORK/game.err") &
   GAME_PID=$!
   # The rules panel shows once the splash (3 s) is over.
   wait_pixel 191 600 "$TAN" || fail "rules panel not shown: $(pixel 191 600)"
