@@ -18,13 +18,14 @@ namespace {
   fail_at(what, path, reason_for_errno(err));
 }
 
-// mkdir -p: the player's data home itself may not exist yet.
+// mkdir -p: the player's data home itself may not exist yet. What is made
+// here is private, as the XDG base directory rules ask.
 void make_folders(const std::string& folder) {
   struct stat st;
   for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) fail_at("la cartella", part, errno);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) fail_at("la cartella", part, errno);
     if (::stat(part.c_str(), &st) != 0) fail_at("la cartella", part, errno);
     if (!S_ISDIR(st.st_mode)) fail_at("la cartella", part, "c'è già un file con questo nome");
   }
