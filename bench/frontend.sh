@@ -1,14 +1,18 @@
 #!/bin/bash
 # Front-end figures, side by side with a bare SDL2 program that opens the
 # same window and presents one frame: time to the first frame, idle CPU,
-# CPU during a game, resident memory, and the software redraw time.
+# CPU during a game, resident memory, the software redraw time, and how late
+# a removed card, the end of a game and a turned card reach the screen.
 # usage: bench/frontend.sh [BUILD_DIR]   (default: build; needs Xvfb, xdotool)
+# The game's sound goes to SDL's dummy driver unless SDL_AUDIODRIVER says
+# otherwise (disk, for one, writes it to SDL_DISKAUDIOFILE).
 set -u
 BUILD=$(realpath "${1:-build}")
 GAME=$BUILD/tramberla
 BARE=$BUILD/bench/frontend_bare
 REDRAW=$BUILD/bench/frontend_redraw
-for f in "$GAME" "$BARE" "$REDRAW"; do [ -x "$f" ] || { echo "missing $f: build first"; exit 1; }; done
+ENDGAME=$BUILD/bench/frontend_endgame
+for f in "$GAME" "$BARE" "$REDRAW" "$ENDGAME"; do [ -x "$f" ] || { echo "missing $f: build first"; exit 1; }; done
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }; done
 [ -d "$BUILD/Tramberla/Dati" ] || { echo "no data tree staged in $BUILD/Tramberla"; exit 1; }
 
@@ -20,7 +24,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 XVFB=$!
 for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")" SDL_AUDIODRIVER=dummy TRAMBERLA_BENCH_FIRST_FRAME=1
+export DISPLAY=":$(head -n1 "$WORK/display")" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} TRAMBERLA_BENCH_FIRST_FRAME=1
+[ "$SDL_AUDIODRIVER" = disk ] && export SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$WORK/audio.raw}
 HZ=$(getconf CLK_TCK)
 
 launch() {  # program -> PID; start time in $T0
@@ -49,7 +54,7 @@ for prog in "$BARE" "$GAME"; do
 done
 
 # Idle: the start screen once the splash and its welcome jingle are over and
-# the audio device has closed again (the bare window after its frame).
+# the audio device is paused again (the bare window after its frame).
 idle() {  # program -> "cpu% rss"
   launch "$1"
   sleep 12
@@ -85,3 +90,5 @@ printf '%-44s %12s %12s   %s\n' "resident memory, idle (MB)" "$BARE_RSS" "$GAME_
 printf '%-44s %12s %12s   %s\n' "peak resident memory during the game (MB)" "-" "$PLAY_HWM" ""
 echo
 "$REDRAW" "$WORK/"
+echo
+"$ENDGAME" "$WORK/"

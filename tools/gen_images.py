@@ -492,42 +492,64 @@ def corner_left():
 
 
 def corner_right():
-    """The stall's price board: a chalkboard in a wooden frame, left clear in
-    the middle because the game writes its credits on it in white."""
+    """The stall's price board: a chalkboard in a wooden frame. The game
+    writes its credit on it in white, from the top, in a font that follows
+    the screen's width while the board follows its height: on a 21:9 screen
+    the lines come out 1.7 times as tall against the board as on a 4:3 one.
+    So the board reaches well past the caption's box on the right and the
+    top, the chalk marks keep to the top corners and the bottom fifth, and
+    the chalk and the gavel lie on the tray below the board. The chalk is
+    greyish: only the caption is pure white."""
     w, h = 1587, 2348
     img = framed_canvas(w, h, 8)
     d = ImageDraw.Draw(img)
-    m = 170
+    m = 138
     wood = (120, 75, 40)
-    d.rounded_rectangle([m, m, w - m, h - m], radius=40, fill=wood, outline=(80, 45, 20), width=8)
+    d.rounded_rectangle([m, m, w - m, h - m], radius=36, fill=wood, outline=(80, 45, 20), width=8)
     for k in range(m + 30, h - m - 30, 46):
         d.line([m + 12, k, w - m - 12, k + 6], fill=(132, 84, 46), width=3)
-    b = m + 60
+    b = m + 48
+    bottom = h - m - 118
     board = (38, 58, 46)
-    d.rectangle([b, b, w - b, h - b], fill=board, outline=(70, 40, 18), width=10)
+    d.rectangle([b, b, w - b, bottom], fill=board, outline=(70, 40, 18), width=10)
     # Chalk dust: faint, fixed smears so the board does not look printed.
     rng = random.Random(1717)
     dust = Image.new("L", (w, h), 0)
     dd = ImageDraw.Draw(dust)
     for _ in range(90):
         x = rng.randint(b + 40, w - b - 40)
-        y = rng.randint(b + 40, h - b - 40)
+        y = rng.randint(b + 40, bottom - 40)
         r = rng.randint(30, 140)
         dd.ellipse([x - r, y - r // 3, x + r, y + r // 3], fill=rng.randint(6, 16))
     dust = dust.filter(ImageFilter.GaussianBlur(28))
+    board_mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(board_mask).rectangle([b + 10, b + 10, w - b - 10, bottom - 10], fill=255)
+    dust = Image.composite(dust, Image.new("L", (w, h), 0), board_mask)
     img.paste((200, 210, 200), (0, 0), dust)
     d = ImageDraw.Draw(img)
-    # Chalk flourishes in the corners of the board, away from the text.
-    chalk = (226, 232, 222)
-    for cx, cy, fx, fy in ((b + 70, b + 70, 1, 1), (w - b - 70, b + 70, -1, 1),
-                           (b + 70, h - b - 70, 1, -1), (w - b - 70, h - b - 70, -1, -1)):
-        d.arc([cx - 40 * fx - 40, cy - 40, cx - 40 * fx + 40, cy + 40], 0, 360, fill=chalk, width=5)
-        d.line([cx, cy, cx + 120 * fx, cy], fill=chalk, width=5)
-        d.line([cx, cy, cx, cy + 120 * fy], fill=chalk, width=5)
-    # A chalk tray with the chalk and the gavel resting on it.
-    d.rectangle([b - 20, h - b - 6, w - b + 20, h - b + 34], fill=(150, 95, 50), outline=(80, 45, 20), width=5)
-    d.rounded_rectangle([b + 120, h - b - 30, b + 260, h - b - 6], radius=10, fill=(245, 245, 240))
-    paste_emoji(img, "\U0001F528", w - b - 150, h - b - 70, 150)
+    chalk = (206, 212, 202)
+    # Flourishes in the top corners, above the first line of the credit.
+    for cx, fx in ((b + 60, 1), (w - b - 60, -1)):
+        cy = b + 60
+        d.arc([cx - 30 * fx - 30, cy - 30, cx - 30 * fx + 30, cy + 30], 0, 360, fill=chalk, width=5)
+        d.line([cx, cy, cx + 110 * fx, cy], fill=chalk, width=5)
+        d.line([cx, cy, cx, cy + 70], fill=chalk, width=5)
+    # Three chalk cards low on the board, the third marked as bought.
+    cw, ch, gap = 96, 140, 40
+    top = bottom - 250
+    left = w / 2 - (3 * cw + 2 * gap) / 2
+    for k in range(3):
+        x0 = left + k * (cw + gap)
+        d.rounded_rectangle([x0, top, x0 + cw, top + ch], radius=12, outline=chalk, width=5)
+    x0 = left + 2 * (cw + gap)
+    d.line([x0 + 22, top + 74, x0 + 42, top + 98, x0 + 76, top + 44], fill=chalk, width=6)
+    cx, cy = b + 60, bottom - 60
+    d.arc([cx - 60, cy - 30, cx, cy + 30], 0, 360, fill=chalk, width=5)
+    d.line([cx, cy, cx + 110, cy], fill=chalk, width=5)
+    # The tray under the board, with the chalk and the gavel resting on it.
+    d.rectangle([b - 20, bottom - 2, w - b + 20, bottom + 38], fill=(150, 95, 50), outline=(80, 45, 20), width=5)
+    d.rounded_rectangle([b + 120, bottom - 24, b + 250, bottom - 2], radius=10, fill=(214, 214, 206))
+    paste_emoji(img, "\U0001F528", w - b - 120, bottom - 30, 120)
     return img.convert("RGB")
 
 

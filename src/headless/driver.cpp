@@ -1,5 +1,6 @@
 #include "headless/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "platform/fatal_error.h"
 #include "platform/player_folder.h"
 #include "shell/shell.h"
+#include "shell/text_box.h"
 
 namespace tramberla {
 namespace {
@@ -55,6 +57,13 @@ std::string number(float v) {
 }
 
 std::string rgb(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// Characters, not bytes, before a byte offset of UTF-8 text.
+size_t characters(const std::string& s, size_t bytes) {
+  size_t n = 0;
+  for (size_t i = 0; i < std::min(bytes, s.size()); ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+  return n;
+}
 
 std::string yes_no(bool b) { return b ? "Sì" : "No"; }
 std::string flag(bool b) { return b ? "1" : "0"; }
@@ -205,21 +214,26 @@ std::string Driver::run(const std::string& line) {
   }
   if (cmd == "key") {
     const auto code = words.size() >= 2 ? parse_int(words[1]) : std::nullopt;
-    if (!code || words.size() > 3) return "error: uso: key CODICE [shift|ctrl|alt]";
+    if (!code) return "error: uso: key CODICE [shift] [ctrl] [alt]";
     int shift = 0;
-    if (words.size() == 3) {
-      if (words[2] == "shift") {
-        shift = 1;
-      } else if (words[2] == "ctrl") {
-        shift = 2;
-      } else if (words[2] == "alt") {
-        shift = 4;
+    for (size_t i = 2; i < words.size(); ++i) {
+      if (words[i] == "shift") {
+        shift |= 1;
+      } else if (words[i] == "ctrl") {
+        shift |= 2;
+      } else if (words[i] == "alt") {
+        shift |= 4;
       } else {
-        return "error: modificatore sconosciuto: " + words[2];
+        return "error: modificatore sconosciuto: " + words[i];
       }
     }
-    deliver_key(w, static_cast<int>(*code), shift);
+    deliver_key(w, static_cast<int>(*code), shift, &clipboard_);
     return after_event("ok");
+  }
+  if (cmd == "clipboard") {
+    if (words.size() == 1) return clipboard_.text();
+    clipboard_.set_text(line.substr(line.find("clipboard") + 10));
+    return "ok";
   }
   if (cmd == "type") {
     std::string text = line.size() > 5 ? line.substr(5) : "";
@@ -339,6 +353,8 @@ std::string Driver::get(const std::vector<std::string>& words) {
     }
     return e.caption;
   }
+  if (e.kind == ElementKind::TextBox && property == "selection") return text_box_selection(w);
+  if (e.kind == ElementKind::TextBox && property == "caret") return std::to_string(characters(e.caption, w.caret));
   if (property == "visible") return flag(e.visible);
   if (property == "enabled") return flag(e.enabled);
   if (property == "backcolor") return rgb(e.back);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/headless.h"
 #include "shell/window.h"
 
@@ -50,6 +51,7 @@ class Driver {
 
   VirtualClock clock_;
   RecordingPlayer player_;
+  MemoryClipboard clipboard_;
   FileCheckingPictures pictures_;
   DirectoryProbe probe_;
   FixedScreen screen_;

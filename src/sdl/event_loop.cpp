@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "sdl/geometry.h"
 #include "sdl/input.h"
+#include "sdl/name_box.h"
 #include "shell/shell.h"
 
 namespace tramberla::sdl {
@@ -16,11 +21,66 @@ namespace {
 struct Drawn {
   uint64_t revision = std::numeric_limits<uint64_t>::max();
   bool focus = false;
-  size_t caret = 0;
+  size_t caret = 0, anchor = 0;
+  std::string preedit;
+  int scroll = 0;
+  bool blinked_off = false;
   bool operator==(const Drawn&) const = default;
 };
 
-Drawn current(const Window& w) { return {w.elements.revision(), w.box_has_focus, w.box_has_focus ? w.caret : 0}; }
+bool only_the_blink_changed(Drawn now, const Drawn& before) {
+  if (now.blinked_off == before.blinked_off) return false;
+  now.blinked_off = before.blinked_off;
+  return now == before;
+}
+
+Drawn current(const Window& w) {
+  if (!w.box_has_focus) return {w.elements.revision(), false, 0, 0, {}, w.box_scroll, false};
+  return {w.elements.revision(), true, w.caret, w.anchor, w.preedit, w.box_scroll, w.caret_blinked_off};
+}
+
+// The caret blinks while the box takes keys, half a second on and half a
+// second off, and shows at once whenever the player does something there.
+// Like the desktop's own text fields it stops blinking, shown, once the
+// box has been left alone for a while: a blink costs a frame, and a game
+// waiting for its player must not keep the processor busy.
+class CaretBlink {
+ public:
+  static constexpr int64_t kHalfPeriodMs = 500;
+  static constexpr int64_t kBlinkForMs = 10000;
+
+  void follow(Window& w, int64_t now) {
+    if (!box_takes_keys(w)) {
+      w.caret_blinked_off = false;
+      due_.reset();
+      last_.reset();
+      return;
+    }
+    const Edit edit{w.elements.at(w.ids.TxtGiocatore).revision, w.caret, w.anchor, w.preedit};
+    if (edit != last_) {
+      last_ = edit;
+      since_ = now;
+      w.caret_blinked_off = false;
+      due_ = now + kHalfPeriodMs;
+    } else if (due_ && now >= *due_) {
+      const bool stop = now - since_ >= kBlinkForMs && w.caret_blinked_off;
+      w.caret_blinked_off = !w.caret_blinked_off;
+      due_ = stop ? std::nullopt : std::optional<int64_t>(now + kHalfPeriodMs);
+    }
+  }
+  std::optional<int64_t> due() const { return due_; }
+
+ private:
+  struct Edit {
+    uint64_t revision = 0;
+    size_t caret = 0, anchor = 0;
+    std::string preedit;
+    bool operator==(const Edit&) const = default;
+  };
+  std::optional<Edit> last_;
+  int64_t since_ = 0;
+  std::optional<int64_t> due_;
+};
 
 // For the start-up benchmark: the wall-clock moment the first frame is on
 // screen, which the harness compares with the moment it started us.
@@ -31,15 +91,51 @@ void report_first_frame() {
   std::fprintf(stderr, "first-frame %lld.%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
 }
 
-void follow_text_input(const Window& w) {
-  const bool want = w.box_has_focus && clickable(w, w.ids.TxtGiocatore);
+// The input method works while the box takes text, and puts its
+// candidates beside the caret.
+void follow_text_input(Window& w, FontCache& fonts, SDL_Rect& told) {
+  const SDL_Rect caret = follow_caret(w, fonts);
+  const bool want = box_takes_keys(w);
   if (want != static_cast<bool>(SDL_IsTextInputActive())) {
     if (want) {
       SDL_StartTextInput();
+      told = {};
     } else {
       SDL_StopTextInput();
     }
   }
+  if (want && !SDL_RectEquals(&caret, &told)) {
+    SDL_Rect rect = caret;
+    SDL_SetTextInputRect(&rect);
+    told = caret;
+  }
+}
+
+// The software renderer draws straight into the window's own pixels, which
+// stay as they are between frames: there a blink redraws the box alone and
+// sends only its rectangle to the screen. Other renderers give no such
+// promise about the frame behind the one shown, so they get a whole frame.
+bool keeps_its_frame(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+void draw_box_alone(const Window& w, SDL_Window* window, SDL_Renderer* renderer, FontCache& fonts) {
+  const SDL_Rect r = pixel_rect(w.elements, w.ids.TxtGiocatore);
+  SurfacePtr box = paint_text_box(w.elements.at(w.ids.TxtGiocatore), r.w, r.h, box_view(w), fonts);
+  if (!box) return;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer, box.get()));
+  if (!texture) return;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderCopy(renderer, texture.get(), nullptr, &r);
+  SDL_RenderFlush(renderer);
+  SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+std::optional<int64_t> earliest(std::optional<int64_t> a, std::optional<int64_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
 }
 
 }  // namespace
@@ -49,12 +145,20 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
   SDL_StopTextInput();
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
+  SdlClipboard clipboard;
+  InputContext input{&frames.fonts(), &clipboard};
+  CaretBlink blink;
+  SDL_Rect told_caret{};
   Drawn drawn;
   bool first = true;
   bool force = true;
   for (;;) {
-    follow_text_input(w);
-    if (force || current(w) != drawn) {
+    follow_text_input(w, frames.fonts(), told_caret);
+    blink.follow(w, clock.now_ms());
+    if (!force && box_takes_keys(w) && only_the_blink_changed(current(w), drawn) && keeps_its_frame(renderer)) {
+      draw_box_alone(w, window, renderer, frames.fonts());
+      drawn = current(w);
+    } else if (force || current(w) != drawn) {
       frames.draw(w);
       SDL_RenderPresent(renderer);
       drawn = current(w);
@@ -64,7 +168,7 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
     }
 
     // Sleep until the next event or the nearest timer deadline, not longer.
-    const std::optional<int64_t> deadline = w.timers.next_deadline();
+    const std::optional<int64_t> deadline = earliest(w.timers.next_deadline(), blink.due());
     SDL_Event event;
     bool got;
     if (deadline) {
@@ -74,7 +178,7 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
       got = SDL_WaitEvent(&event);
     }
     while (got) {
-      if (handle_input(w, event)) return LoopEnd::ClosedOutside;
+      if (handle_input(w, event, input)) return LoopEnd::ClosedOutside;
       if (audio) audio->on_event(event);
       if (event.type == SDL_WINDOWEVENT) {
         const auto e = event.window.event;
@@ -89,6 +193,8 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
       if (w.closed) return LoopEnd::Unloaded;
       got = SDL_PollEvent(&event);
     }
+    // "Sì" has just started the closing timer: the farewell fades out by its tick.
+    if (audio && w.timers.running(TimerId::TmrEsci)) audio->fade_out_within(w.timers.period_ms(TimerId::TmrEsci));
     deliver_due_timers(w, clock.now_ms());
     if (w.closed) return LoopEnd::Unloaded;
   }

@@ -1,6 +1,7 @@
 #include "sdl/input.h"
 
 #include "sdl/geometry.h"
+#include "sdl/name_box.h"
 #include "shell/shell.h"
 #include "shell/window.h"
 
@@ -31,6 +32,8 @@ std::optional<int> virtual_key(SDL_Keycode key) {
       return 35;
     case SDLK_TAB:
       return 9;
+    case SDLK_INSERT:
+      return 45;
     case SDLK_SPACE:
       return 32;
     default:
@@ -50,18 +53,60 @@ int shift_bits(Uint16 mod) {
   return bits;
 }
 
-bool handle_input(Window& w, const SDL_Event& event) {
+std::string SdlClipboard::text() const {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlClipboard::set_text(std::string_view utf8) { SDL_SetClipboardText(std::string(utf8).c_str()); }
+
+namespace {
+
+bool over_box(const Window& w, int x, int y) {
+  return w.elements.hit_test(px_to_twips(x), px_to_twips(y)) == std::optional<int>(w.ids.TxtGiocatore);
+}
+
+size_t box_offset(const Window& w, const InputContext& context, int x) {
+  if (!context.fonts) return w.elements.at(w.ids.TxtGiocatore).caption.size();
+  return box_offset_at(w, *context.fonts, x);
+}
+
+}  // namespace
+
+bool handle_input(Window& w, const SDL_Event& event, InputContext& context) {
   switch (event.type) {
     case SDL_QUIT:
       return true;
     case SDL_WINDOWEVENT:
       return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    case SDL_MOUSEBUTTONDOWN:
+      // Only the name box answers the press itself: the caret goes where
+      // the text was pressed, and the selection follows the mouse from there.
+      if (event.button.button == SDL_BUTTON_LEFT && over_box(w, event.button.x, event.button.y)) {
+        const bool extend = SDL_GetModState() & KMOD_SHIFT;
+        deliver_box_press(w, box_offset(w, context, event.button.x), event.button.clicks, extend);
+        context.selecting = box_takes_keys(w);
+      }
+      return false;
+    case SDL_MOUSEMOTION:
+      if (context.selecting && (event.motion.state & SDL_BUTTON_LMASK)) {
+        deliver_box_drag(w, box_offset(w, context, event.motion.x));
+      }
+      return false;
     case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      if (context.selecting) {
+        // A press that selected in the box is no click on whatever the
+        // mouse was let go over.
+        context.selecting = false;
+        if (over_box(w, event.button.x, event.button.y)) deliver_click(w, w.ids.TxtGiocatore);
+        return false;
+      }
       // A click, as the player's system reports it: on the button's release,
       // to whatever lies under the pointer then.
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        deliver_click(w, w.elements.hit_test(px_to_twips(event.button.x), px_to_twips(event.button.y)));
-      }
+      deliver_click(w, w.elements.hit_test(px_to_twips(event.button.x), px_to_twips(event.button.y)));
       return false;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -69,15 +114,23 @@ bool handle_input(Window& w, const SDL_Event& event) {
       // Alt+F4 is the usual way to close a window; without a window manager
       // nobody else turns it into a closing request.
       if (key == SDLK_F4 && (shift & 4)) return true;
-      if (const auto code = virtual_key(key)) deliver_key(w, *code, shift);
+      if (const auto code = virtual_key(key)) deliver_key(w, *code, shift, context.clipboard);
       return false;
     }
     case SDL_TEXTINPUT:
       deliver_text(w, event.text.text);
       return false;
+    case SDL_TEXTEDITING:
+      deliver_composition(w, event.edit.text);
+      return false;
     default:
       return false;
   }
+}
+
+bool handle_input(Window& w, const SDL_Event& event) {
+  InputContext context;
+  return handle_input(w, event, context);
 }
 
 }  // namespace tramberla::sdl

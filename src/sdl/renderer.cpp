@@ -1,9 +1,12 @@
 #include "sdl/renderer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "sdl/geometry.h"
+#include "sdl/name_box.h"
 #include "sdl/shapes.h"
 #include "sdl/text_render.h"
 
@@ -19,9 +22,27 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 std::string size_key(const SDL_Rect& r) { return std::to_string(r.w) + "x" + std::to_string(r.h); }
 
+// The element's size in pixels before its edges are rounded; within a pixel
+// of the rectangle it is drawn into.
+SDL_Rect nominal_size(const Element& e, const SDL_Rect& r) {
+  const int w = std::max(twips_to_px(e.width), 1), h = std::max(twips_to_px(e.height), 1);
+  return {0, 0, std::abs(w - r.w) <= 1 ? w : r.w, std::abs(h - r.h) <= 1 ? h : r.h};
+}
+
 std::string rgb_key(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
+// What is not on screen may keep a screenful of textures: the start
+// screen's pictures, frames and captions fit while a game is played.
+std::size_t spare_budget(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  return static_cast<std::size_t>(std::max(w, 1024)) * static_cast<std::size_t>(std::max(h, 768)) * 4;
+}
+
 }  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SdlPictures& pictures, FontCache& fonts)
+    : renderer_(renderer), pictures_(pictures), fonts_(fonts), cache_(renderer, spare_budget(renderer)) {}
 
 void FrameRenderer::draw(const Window& w) {
   const ElementTable& t = w.elements;
@@ -94,16 +115,17 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
       draw_picture(e, r);
       break;
     case ElementKind::Label: {
-      const std::string key = "L" + std::to_string(id) + "/" + std::to_string(e.revision) + "/" + size_key(r);
-      SDL_Texture* tex = cache_.get(key, !e.opaque, [&] { return paint_label(e, r.w, r.h, fonts_); });
+      const std::string key = "L" + std::to_string(id) + "/" + size_key(r);
+      SDL_Texture* tex =
+          cache_.get(key, std::to_string(e.revision), !e.opaque, [&] { return paint_label(e, r.w, r.h, fonts_); });
       if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
       break;
     }
     case ElementKind::TextBox: {
-      const bool focused = w.box_has_focus && id == w.ids.TxtGiocatore;
-      const std::string key = "T" + std::to_string(id) + "/" + std::to_string(e.revision) + "/" + size_key(r) +
-                              (focused ? "/f" + std::to_string(w.caret) : "");
-      SDL_Texture* tex = cache_.get(key, false, [&] { return paint_text_box(e, r.w, r.h, focused, w.caret, fonts_); });
+      const BoxView view = box_view(w);
+      const std::string key = "T" + std::to_string(id) + "/" + size_key(r);
+      SDL_Texture* tex = cache_.get(key, std::to_string(e.revision) + view.key(), false,
+                                    [&] { return paint_text_box(e, r.w, r.h, view, fonts_); });
       if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
       break;
     }
@@ -122,21 +144,26 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
 void FrameRenderer::draw_picture(const Element& e, const SDL_Rect& r) {
   SDL_Texture* tex = nullptr;
   if (e.builtin != BuiltinImage::None) {
-    const std::string key = "B" + std::to_string(static_cast<int>(e.builtin)) + "/" + size_key(r);
+    const SDL_Rect size = nominal_size(e, r);
+    const std::string key = "B" + std::to_string(static_cast<int>(e.builtin)) + "/" + size_key(size);
     // The program's own pictures are large; once stretched to their place
-    // the decoded original goes, and comes back from the executable if it
-    // is ever needed at another size.
+    // the decoded original goes (the stretched one stays in the cache), and
+    // comes back from the executable only if it is needed at another size.
     tex = cache_.get(key, false, [&]() -> SurfacePtr {
       SDL_Surface* source = pictures_.builtin(e.builtin);
-      SurfacePtr out = source ? stretch(source, r.w, r.h) : nullptr;
+      SurfacePtr out = source ? stretch(source, size.w, size.h) : nullptr;
       pictures_.forget_builtin(e.builtin);
       return out;
     });
   } else if (!e.picture.empty()) {
     SDL_Surface* source = pictures_.surface(e.picture);
     if (!source) return;
-    const std::string key = "F" + e.picture + "/" + size_key(r);
-    tex = cache_.get(key, false, [&] { return stretch(source, r.w, r.h); });
+    // Cards of one row or column differ by a pixel where their edges round
+    // differently; one stretched picture at the element's own size serves
+    // them all.
+    const SDL_Rect size = nominal_size(e, r);
+    const std::string key = "F" + e.picture + "/" + size_key(size);
+    tex = cache_.get(key, false, [&] { return stretch(source, size.w, size.h); });
   }
   if (!tex) return;  // no image: the picture is transparent
   SDL_RenderCopy(renderer_, tex, nullptr, &r);

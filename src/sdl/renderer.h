@@ -10,13 +10,13 @@ namespace tramberla::sdl {
 
 class FrameRenderer {
  public:
-  FrameRenderer(SDL_Renderer* renderer, SdlPictures& pictures, FontCache& fonts)
-      : renderer_(renderer), pictures_(pictures), fonts_(fonts), cache_(renderer) {}
+  FrameRenderer(SDL_Renderer* renderer, SdlPictures& pictures, FontCache& fonts);
 
   // One whole frame, not yet presented.
   void draw(const Window& w);
 
   TextureCache& cache() { return cache_; }
+  FontCache& fonts() { return fonts_; }
 
  private:
   void draw_element(const Window& w, int id, const SDL_Rect& r);

@@ -26,13 +26,18 @@ class MixerPlayer : public MediaPlayer {
 
   bool has_device() const { return available_; }
 
-  // The device is open only while there is something to hear: a silent
-  // open device still wakes the audio thread dozens of times a second.
-  // The mixer announces finished sounds with this event; the event loop
-  // hands it back here, on the game's thread, to close the device a little
-  // later if everything stayed quiet.
+  // The device is opened once and parked while there is nothing to hear: a
+  // running device wakes the audio thread dozens of times a second, and
+  // opening it again would cost the game's thread a stall every time. The
+  // mixer announces finished sounds with this event; the event loop hands
+  // it back here, on the game's thread, to park the device a little later
+  // if everything stayed quiet, and to let go of what finished fading.
   Uint32 event_type() const { return event_type_; }
   void on_event(const SDL_Event& event);
+  // The program ends `ms` from now: whatever sounds fades out so as to fall
+  // silent just then (the farewell fanfare is longer than the time the exit
+  // leaves it). Later calls change nothing.
+  void fade_out_within(int ms);
   // The soundfont the tunes are played with; empty when none was found.
   const std::string& soundfont() const { return soundfont_; }
 
@@ -58,17 +63,30 @@ class MixerPlayer : public MediaPlayer {
   void open(Player& p);
   void play(int channel, Player& p);
   void close(int channel, Player& p);
-  bool ensure_device();
+  void start_music(Mix_Music* music);
+  void fade_channel(int channel, int delay_ms, int fade_ms);
+  void release_faded();
+  void park();
+  void wake_device();
+  void park_when_quiet();
+  void free_later(MusicPtr music);
   bool idle() const;
 
   bool available_ = false;  // a device could be opened
-  bool open_ = false;       // and is open now
+  SDL_AudioDeviceID device_ = 0;
+  bool parked_ = false;
+  bool farewell_ = false;
+  int farewell_music_fade_ms_ = 0;
+  int rate_ = 44100;
   bool check_pending_ = false;
   Uint32 event_type_ = 0;
-  SDL_AudioSpec device_format_{};
   std::string soundfont_;
   std::array<Player, 53> players_;
   Mix_Music* playing_music_ = nullptr;
+  // A closed tune fading out, freed once it is silent; and the tune asked
+  // to play meanwhile (the mixer would wait for the fade on our thread).
+  MusicPtr fading_music_;
+  Mix_Music* music_after_fade_ = nullptr;
 };
 
 bool is_tune(std::string_view path);

@@ -52,6 +52,7 @@ SDL_Surface* SdlPictures::surface(const std::string& path) {
 SDL_Surface* SdlPictures::builtin(BuiltinImage image) {
   auto it = builtins_.find(image);
   if (it != builtins_.end()) return it->second.get();
+  ++builtins_decoded_;
   return builtins_.emplace(image, decode_builtin(image)).first->second.get();
 }
 

@@ -2,6 +2,7 @@
 // keeps each decoded once for drawing.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -20,11 +21,16 @@ class SdlPictures : public PictureLoader {
   // be read (load() is where that stops the game).
   SDL_Surface* surface(const std::string& path);
   SDL_Surface* builtin(BuiltinImage image);
+  // The built-in pictures are large: the renderer lets a decoded one go
+  // once it has stretched it, and keeps the stretched one.
   void forget_builtin(BuiltinImage image) { builtins_.erase(image); }
+  // How many times a built-in picture was decoded so far.
+  std::size_t builtins_decoded() const { return builtins_decoded_; }
 
  private:
   std::map<std::string, SurfacePtr> files_;
   std::map<BuiltinImage, SurfacePtr> builtins_;
+  std::size_t builtins_decoded_ = 0;
 };
 
 }  // namespace tramberla::sdl

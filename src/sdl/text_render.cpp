@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+
+#include "sdl/caption_fit.h"
+#include "shell/shell.h"
 
 namespace tramberla::sdl {
 namespace {
 
 constexpr Rgb kGreyText{128, 128, 128};
-constexpr Rgb kBoxBorder{128, 128, 128};
 
 SurfacePtr blank(int width, int height) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, kPixelFormat));
@@ -31,8 +34,118 @@ void place(SDL_Surface* text, SDL_Surface* target, int x, int y, bool over_backg
   SDL_FreeSurface(converted);
 }
 
-TTF_Font* font_for(const Element& e, FontCache& fonts) {
-  return fonts.get(e.face, e.bold, e.italic, font_pixel_size(e.font_size));
+// Where the letters of a rendered line lie, in rows from its top: from the
+// top of the tall lower-case letters to the bottom of the descenders.
+struct InkBand {
+  int top = 0, bottom = 0;
+  int height() const { return bottom - top; }
+};
+
+InkBand ink_band(TTF_Font* font) {
+  const int ascent = TTF_FontAscent(font);
+  InkBand band{ascent, ascent};
+  for (char32_t c : {U'b', U'd', U'f', U'h', U'k', U'l'}) {
+    int maxy = 0;
+    if (TTF_GlyphMetrics32(font, c, nullptr, nullptr, nullptr, &maxy, nullptr) == 0) {
+      band.top = std::min(band.top, ascent - maxy);
+    }
+  }
+  for (char32_t c : {U'g', U'j', U'p', U'q', U'y'}) {
+    int miny = 0;
+    if (TTF_GlyphMetrics32(font, c, nullptr, nullptr, &miny, nullptr, nullptr) == 0) {
+      band.bottom = std::max(band.bottom, ascent - miny);
+    }
+  }
+  return band;
+}
+
+// The box's height in whole pixels as the layout gives it, before each of
+// its edges is rounded to the screen: the same for every cell of a column,
+// whichever pixel row the cell happens to start on.
+int design_height_px(const Element& e, int height) {
+  return e.height > 0 ? static_cast<int>(e.height / kTwipsPerPixel) : height;
+}
+
+// The caption's own size, unless its letters are taller than the box (the
+// fonts follow the screen's width, the boxes its height): then the largest
+// size whose letters fit.
+int one_line_size(const Element& e, int box_height, FontCache& fonts) {
+  const int nominal = font_pixel_size(e.font_size);
+  TTF_Font* font = fonts.get(e.face, e.bold, e.italic, nominal);
+  if (!font) return nominal;
+  const int band = ink_band(font).height();
+  if (band <= box_height) return nominal;
+  int size = std::max(1, nominal * box_height / std::max(band, 1));
+  while (size > 1) {
+    font = fonts.get(e.face, e.bold, e.italic, size);
+    if (!font || ink_band(font).height() <= box_height) break;
+    --size;
+  }
+  return size;
+}
+
+// One line, centred while it fits, else cut at the box's edge with an
+// ellipsis. It starts at the top of the box; a line taller than the box
+// moves up into its own empty rows above the letters, so that the
+// descenders stay inside.
+void paint_one_line(const Element& e, int width, int height, SDL_Color ink, FontCache& fonts, SDL_Surface* target) {
+  const int box_height = std::min(height, design_height_px(e, height));
+  TTF_Font* font = fonts.get(e.face, e.bold, e.italic, one_line_size(e, box_height, fonts));
+  if (!font) return;
+  std::string line = e.caption;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  auto width_of = [font](std::string_view piece) {
+    int w = 0;
+    return TTF_SizeUTF8(font, std::string(piece).c_str(), &w, nullptr) == 0 ? w : 0;
+  };
+  // A cut caption stands a little off the box's edges, so that the ellipsis
+  // does not look glued to the border.
+  const int room = std::max(1, TTF_FontHeight(font) / 12);
+  const std::string shown = width_of(line) <= width ? line : cut_to_width(line, width - 2 * room, width_of);
+  if (shown.empty()) return;
+  SurfacePtr text(TTF_RenderUTF8_Blended(font, shown.c_str(), ink));
+  if (!text) return;
+  int y = 0;
+  if (TTF_FontHeight(font) > box_height) {
+    const InkBand band = ink_band(font);
+    y = std::max(-band.top, std::min(0, box_height - band.bottom));
+  }
+  place(text.get(), target, (width - text->w) / 2, y, e.opaque);
+}
+
+// Wrapped at word boundaries to the width. Fonts grow with the screen's
+// width, boxes with its height: on a wide screen a long text would lose its
+// last lines, so it gets the largest size, down to half its own, at which
+// it fits.
+void paint_wrapped(const Element& e, int width, int height, SDL_Color ink, FontCache& fonts, SDL_Surface* target) {
+  auto render = [&](int size) -> SurfacePtr {
+    TTF_Font* font = fonts.get(e.face, e.bold, e.italic, size);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    return SurfacePtr(
+        TTF_RenderUTF8_Blended_Wrapped(font, e.caption.c_str(), ink, static_cast<Uint32>(std::max(width, 1))));
+  };
+  const int nominal = font_pixel_size(e.font_size);
+  SurfacePtr text = render(nominal);
+  if (text && text->h > height) {
+    // The smallest size it may take; when even that does not fit, it is cut
+    // below. Otherwise, as the height grows with the size, halving finds
+    // the largest that fits.
+    int lo = std::max(1, nominal / 2), hi = nominal - 1;
+    text = render(lo);
+    while (text && text->h <= height && lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      SurfacePtr tried = render(mid);
+      if (tried && tried->h <= height) {
+        lo = mid;
+        text = std::move(tried);
+      } else {
+        hi = mid - 1;
+      }
+    }
+  }
+  if (!text) return;
+  place(text.get(), target, (width - text->w) / 2, 0, e.opaque);
 }
 
 }  // namespace
@@ -42,54 +155,14 @@ SurfacePtr paint_label(const Element& e, int width, int height, FontCache& fonts
   if (!s) return nullptr;
   if (e.opaque) fill(s.get(), nullptr, e.back);
   if (e.caption.empty()) return s;
-  // Fonts grow with the screen's width, boxes with its height: on a wide
-  // screen a long caption would lose its last lines. It then gets the
-  // largest size, down to three quarters of its own, at which it fits.
-  const int nominal = font_pixel_size(e.font_size);
-  const int smallest = std::max(1, nominal * 3 / 4);
-  SurfacePtr text;
-  for (int size = nominal; size >= smallest; --size) {
-    TTF_Font* font = fonts.get(e.face, e.bold, e.italic, size);
-    if (!font) return s;
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    // A disabled label shows its caption greyed, as the answers of the exit
-    // panel do during the farewell.
-    text.reset(TTF_RenderUTF8_Blended_Wrapped(font, e.caption.c_str(), color(e.enabled ? e.fore : kGreyText),
-                                              static_cast<Uint32>(std::max(width, 1))));
-    if (!text || text->h <= height) break;
+  // A disabled label shows its caption greyed, as the answers of the exit
+  // panel do during the farewell.
+  const SDL_Color ink = color(e.enabled ? e.fore : kGreyText);
+  if (e.one_line) {
+    paint_one_line(e, width, height, ink, fonts, s.get());
+  } else {
+    paint_wrapped(e, width, height, ink, fonts, s.get());
   }
-  if (!text) return s;
-  place(text.get(), s.get(), (width - text->w) / 2, 0, e.opaque);
-  return s;
-}
-
-SurfacePtr paint_text_box(const Element& e, int width, int height, bool focused, std::size_t caret, FontCache& fonts) {
-  SurfacePtr s = blank(width, height);
-  if (!s) return nullptr;
-  fill(s.get(), nullptr, kBoxBorder);
-  SDL_Rect inside{1, 1, width - 2, height - 2};
-  fill(s.get(), &inside, e.back);
-  TTF_Font* font = font_for(e, fonts);
-  if (!font) return s;
-  const int line_h = TTF_FontHeight(font);
-  int text_w = 0;
-  if (!e.caption.empty()) TTF_SizeUTF8(font, e.caption.c_str(), &text_w, nullptr);
-  const int x = (width - text_w) / 2;
-  const int y = (height - line_h) / 2;
-  if (!e.caption.empty()) {
-    SurfacePtr text(TTF_RenderUTF8_Blended(font, e.caption.c_str(), color(e.enabled ? e.fore : kGreyText)));
-    if (text) place(text.get(), s.get(), x, y, true);
-  }
-  if (focused && e.enabled) {
-    int before = 0;
-    const std::string head = e.caption.substr(0, std::min(caret, e.caption.size()));
-    if (!head.empty()) TTF_SizeUTF8(font, head.c_str(), &before, nullptr);
-    SDL_Rect bar{x + before, std::max(y, 2), std::max(1, line_h / 16), std::min(line_h, height - 4)};
-    fill(s.get(), &bar, colors::kBlack);
-  }
-  // The border goes on last so that text wider than the box stays inside.
-  SDL_Rect edges[4] = {{0, 0, width, 1}, {0, height - 1, width, 1}, {0, 0, 1, height}, {width - 1, 0, 1, height}};
-  for (const SDL_Rect& r : edges) fill(s.get(), &r, kBoxBorder);
   return s;
 }
 

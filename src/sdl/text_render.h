@@ -1,4 +1,4 @@
-// Captions and the name box painted into pictures of their pixel size.
+// Captions painted into pictures of their pixel size.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +10,10 @@
 namespace tramberla::sdl {
 
 // A label: its background (when opaque) and its caption centred
-// horizontally from the top, wrapped at word boundaries to the width; a
-// "\n" breaks the line; whatever does not fit is cut off.
+// horizontally from the top. A one-line label keeps one font size whatever
+// its caption, and cuts a caption too wide for it with an ellipsis; any
+// other wraps at word boundaries to the width ("\n" breaks the line),
+// shrinking its font where the lines would not fit, and is cut off below.
 SurfacePtr paint_label(const Element& e, int width, int height, FontCache& fonts);
-
-// The name box: one centred line on its background, with the caret at the
-// byte offset `caret` while it has the focus, greyed when disabled.
-SurfacePtr paint_text_box(const Element& e, int width, int height, bool focused, std::size_t caret, FontCache& fonts);
 
 }  // namespace tramberla::sdl

@@ -1,31 +1,64 @@
 #include "sdl/texture_cache.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tramberla::sdl {
 
-SDL_Texture* TextureCache::get(const std::string& key, bool blend, const std::function<SurfacePtr()>& paint) {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
-    Entry entry;
+SDL_Texture* TextureCache::get(const std::string& key, const std::string& version, bool blend,
+                               const std::function<SurfacePtr()>& paint) {
+  Entry& entry = entries_[key];
+  if (!entry.painted || entry.version != version) {
+    entry.painted = true;
+    entry.texture.reset();
+    entry.bytes = 0;
+    entry.version = version;
     if (SurfacePtr surface = paint()) {
       entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      if (entry.texture) {
+        SDL_SetTextureBlendMode(entry.texture.get(), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+      }
     }
     ++painted_;
-    it = entries_.emplace(key, std::move(entry)).first;
   }
-  it->second.used = true;
-  return it->second.texture.get();
+  entry.drawn_in = frame_;
+  return entry.texture.get();
+}
+
+std::size_t TextureCache::spare_bytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.drawn_in != frame_ - 1) total += entry.bytes;
+  }
+  return total;
 }
 
 void TextureCache::end_frame() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used) {
-      it = entries_.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
+  // A texture that would fill half the budget on its own (a picture over the
+  // whole screen, like the splash) goes first, then the least recently drawn.
+  const auto big = [this](const Entry& e) { return e.bytes > spare_budget_ / 2; };
+  std::vector<std::unordered_map<std::string, Entry>::iterator> spare;
+  std::size_t spare_total = 0;
+  bool any_big = false;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.drawn_in == frame_) continue;
+    spare.push_back(it);
+    spare_total += it->second.bytes;
+    any_big = any_big || big(it->second);
+  }
+  if (spare_total > spare_budget_ || any_big) {
+    std::sort(spare.begin(), spare.end(), [&](const auto& a, const auto& b) {
+      if (big(a->second) != big(b->second)) return big(a->second);
+      return a->second.drawn_in < b->second.drawn_in;
+    });
+    for (auto it : spare) {
+      if (spare_total <= spare_budget_ && !big(it->second)) break;
+      spare_total -= it->second.bytes;
+      entries_.erase(it);
     }
   }
+  ++frame_;
 }
 
 }  // namespace tramberla::sdl

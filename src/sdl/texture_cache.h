@@ -1,11 +1,15 @@
-// Textures of everything drawn, made once and kept while they are used.
-// A key names the content (an element's revision, a picture file and its
-// size, a frame's colours and size), so a change simply asks for a new key;
-// whatever a frame did not use is dropped after it, which keeps memory to
-// what is on screen.
+// Textures of everything drawn, made once and kept for when they are shown
+// again. A key names what is drawn (a label and its size, a picture file and
+// its size, a frame's colours and size); a slot's version says which state of
+// it the texture shows, so a changed label replaces its old texture instead
+// of leaving it behind. What recent frames did not draw is kept up to a
+// budget, the least recently drawn dropped first: the start screen comes back
+// at the end of every game without painting anything again, while a picture
+// shown once (the splash) soon makes room.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -16,25 +20,38 @@ namespace tramberla::sdl {
 
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `spare_bytes`: how much of what the last frame did not draw may stay.
+  TextureCache(SDL_Renderer* renderer, std::size_t spare_bytes) : renderer_(renderer), spare_budget_(spare_bytes) {}
 
-  // The texture for the key, painted by `paint` the first time; null when
-  // painting fails.
-  SDL_Texture* get(const std::string& key, bool blend, const std::function<SurfacePtr()>& paint);
+  // The texture for the key, painted by `paint` the first time and whenever
+  // `version` differs from the one it was painted for; null when painting
+  // fails.
+  SDL_Texture* get(const std::string& key, const std::string& version, bool blend,
+                   const std::function<SurfacePtr()>& paint);
+  SDL_Texture* get(const std::string& key, bool blend, const std::function<SurfacePtr()>& paint) {
+    return get(key, {}, blend, paint);
+  }
   void end_frame();
   void clear() { entries_.clear(); }
 
   std::size_t size() const { return entries_.size(); }
   // How many textures were painted so far.
   std::size_t painted() const { return painted_; }
+  // Pixel bytes of the textures the last frame did not draw.
+  std::size_t spare_bytes() const;
 
  private:
   struct Entry {
     TexturePtr texture;
-    bool used = false;
+    std::string version;
+    bool painted = false;  // a failed painting is not tried again either
+    std::size_t bytes = 0;
+    uint64_t drawn_in = 0;  // the frame that last drew it
   };
   SDL_Renderer* renderer_;
+  std::size_t spare_budget_;
   std::unordered_map<std::string, Entry> entries_;
+  uint64_t frame_ = 1;
   std::size_t painted_ = 0;
 };
 

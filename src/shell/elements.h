@@ -58,6 +58,9 @@ struct Element {
   bool italic = false;
 
   std::string caption;  // label caption or the text box's text (UTF-8)
+  // Labels: the caption keeps to one line, cut with an ellipsis where it is
+  // too long, instead of wrapping onto lines its box has no room for.
+  bool one_line = false;
 
   std::string picture;  // path of a picture file as built, empty for none
   BuiltinImage builtin = BuiltinImage::None;

@@ -10,8 +10,28 @@ namespace tramberla {
 
 bool clickable(const Window& w, int element) { return w.elements.shown(element) && w.elements.at(element).enabled; }
 
+namespace {
+
+// The exit panel asks a question and covers the box: until it is answered
+// the box neither takes the focus nor, if it has it, any key.
+bool box_can_take_focus(const Window& w) {
+  return clickable(w, w.ids.TxtGiocatore) && !w.elements.shown(w.ids.FraEsci);
+}
+
+void give_box_focus(Window& w) {
+  if (w.box_has_focus) return;
+  w.box_has_focus = true;
+  w.caret = w.anchor = w.elements.at(w.ids.TxtGiocatore).caption.size();
+}
+
+}  // namespace
+
+bool box_takes_keys(const Window& w) { return w.box_has_focus && box_can_take_focus(w); }
+
 void update_focus(Window& w) {
   if (w.box_has_focus && !clickable(w, w.ids.TxtGiocatore)) w.box_has_focus = false;
+  // The input method drops what it was composing when the box stops taking text.
+  if (!box_takes_keys(w)) w.preedit.clear();
 }
 
 void deliver_click(Window& w, std::optional<int> element) {
@@ -26,29 +46,58 @@ void deliver_click(Window& w, std::optional<int> element) {
     } else if (e.name == "lblEsci") {
       lblEsci_Click(w, e.index);
     } else if (*element == w.ids.TxtGiocatore) {
-      w.box_has_focus = true;
-      w.caret = e.caption.size();
+      give_box_focus(w);
     }
   }
   update_focus(w);
 }
 
-void deliver_key(Window& w, int key_code, int shift) {
-  if (w.box_has_focus) {
-    text_box_key(w, key_code);
+void deliver_box_press(Window& w, size_t offset, int clicks, bool extend) {
+  if (!box_can_take_focus(w)) return;
+  give_box_focus(w);
+  if (clicks >= 3) {
+    text_box_select_all(w);
+  } else if (clicks == 2) {
+    text_box_select_word(w, offset);
+  } else {
+    text_box_place_caret(w, offset, extend);
+  }
+}
+
+void deliver_box_drag(Window& w, size_t offset) {
+  if (box_takes_keys(w)) text_box_place_caret(w, offset, true);
+}
+
+void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
+  if (box_takes_keys(w)) {
+    text_box_key(w, key_code, shift, clipboard);
     TxtGiocatore_KeyDown(w, key_code, shift);
     // The rules promise that Esc leaves the game at any moment, so the window
     // sees it even while the name box has the keyboard.
     if (key_code == 27) Form_KeyDown(w, key_code, shift);
   } else {
+    // Tab walks into the window's only field, selecting it as fields are
+    // when tabbed into. Enter, which the instruction asks for, gives the
+    // box the focus too, so that a second Enter starts the game.
+    if ((key_code == 9 || key_code == 13) && !(shift & 4) && !w.box_has_focus && box_can_take_focus(w)) {
+      give_box_focus(w);
+      if (key_code == 9) text_box_select_all(w);
+    }
     Form_KeyDown(w, key_code, shift);
   }
   update_focus(w);
 }
 
 bool deliver_text(Window& w, std::string_view utf8) {
-  if (!w.box_has_focus || !clickable(w, w.ids.TxtGiocatore)) return false;
+  if (!box_takes_keys(w)) return false;
+  w.preedit.clear();  // typed text ends the composition
   text_box_insert(w, utf8);
+  return true;
+}
+
+bool deliver_composition(Window& w, std::string_view utf8) {
+  if (!box_takes_keys(w)) return false;
+  text_box_compose(w, utf8);
   return true;
 }
 

@@ -25,6 +25,16 @@ struct Rect {
   float left, top, width, height;
 };
 
+// A line of Times New Roman or Arial is about 1.15 times the font's size,
+// and a point is 20 twips.
+constexpr float kLineTwipsPerPoint = 23.0f;
+
+// Decided on the design's own sizes, where each caption was meant to look
+// right: a box with room for two lines holds wrapped text, any other keeps
+// its caption on one line (a long name in a leaderboard cell must not wrap
+// into half a second line).
+bool holds_one_line(float height, float points) { return height < 2 * kLineTwipsPerPoint * points; }
+
 class Builder {
  public:
   explicit Builder(ElementTable& t) : t_(t) {}
@@ -57,6 +67,7 @@ class Builder {
             bool opaque = false, Rgb back = colors::kWhite) {
     Element e = base(std::move(name), index, ElementKind::Label, container, r);
     e.font_size = size;
+    e.one_line = holds_one_line(r.height, size);
     e.fore = fore;
     e.caption = std::move(caption);
     e.opaque = opaque;
@@ -89,8 +100,10 @@ class Builder {
   ElementTable& t_;
 };
 
-constexpr std::string_view kCreditCorner =
-    "Tramberla\n\nil banditore\ndel mercato\n\nun gioco di memoria e di buoni affari";
+// Short enough to stay on the blackboard of the corner picture at every
+// screen shape: on a wide screen the font grows with the width while the
+// board grows with the height only.
+constexpr std::string_view kCreditCorner = "Tramberla\n\nmemoria e\nbuoni affari";
 constexpr std::string_view kCreditPortrait = "Il banditore di Tramberla";
 constexpr std::string_view kCreditBottom = "Grazie per aver fatto acquisti al nostro banco!";
 

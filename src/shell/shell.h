@@ -1,6 +1,7 @@
 // Start-up, scaling, the splash, and the delivery of events to handlers.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 namespace tramberla {
 
 struct Window;
+class Clipboard;
 
 // The data root: the last candidate whose "Tramberla/Dati/Classifica.txt"
 // exists under exactly that name; empty (the working directory) when none.
@@ -36,11 +38,22 @@ extern const char* const kCreditText;
 // --- Events, as the front ends deliver them ---
 
 // A click on an element (or, with nullopt, on the bare window background).
+// A click on the name box gives it the focus, the caret at the end.
 void deliver_click(Window& w, std::optional<int> element);
+// The mouse pressed on the name box over the character at byte `offset`:
+// the focus, and the caret there (`extend`: the selection grows to it), the
+// word there on a double click, all the text on a triple one.
+void deliver_box_press(Window& w, size_t offset, int clicks, bool extend);
+// The mouse, still pressed, moved over the box's character at `offset`.
+void deliver_box_drag(Window& w, size_t offset);
 // Keys carry Windows virtual-key codes; shift is 1 Shift, 2 Ctrl, 4 Alt.
-void deliver_key(Window& w, int key_code, int shift);
+// The clipboard serves the box's copy, cut and paste (none: they do nothing).
+void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard = nullptr);
 // Text typed into the name box at its caret; false when it cannot take it.
 bool deliver_text(Window& w, std::string_view utf8);
+// The input method's composition at the caret (empty: none); false when
+// the box cannot take it.
+bool deliver_composition(Window& w, std::string_view utf8);
 // Runs every timer tick due at `now`, one at a time in time order; the
 // clock must read each tick's own deadline while it runs, so the caller
 // passes a setter for virtual clocks (may be empty for real time).
@@ -54,5 +67,8 @@ bool clickable(const Window& w, int element);
 // Keeps the keyboard focus where the platform would: a hidden or disabled
 // name box loses it.
 void update_focus(Window& w);
+// The name box has the focus and nothing stands in its way: keys and text
+// go to it.
+bool box_takes_keys(const Window& w);
 
 }  // namespace tramberla

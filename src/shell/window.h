@@ -66,7 +66,13 @@ struct Window {
 
   bool box_has_focus = false;  // TxtGiocatore holds the keyboard focus
   size_t caret = 0;            // byte offset into the box's text
-  bool closed = false;         // the window was unloaded: the program ends
+  size_t anchor = 0;           // the selection's other end; at the caret when nothing is selected
+  std::string preedit;         // the input method's composition, shown at the caret
+  // How the front end shows the box: pixels of text scrolled out at its left
+  // (only the front end can measure the text), and the caret's blink.
+  int box_scroll = 0;
+  bool caret_blinked_off = false;
+  bool closed = false;  // the window was unloaded: the program ends
   // What start-up could not do but played on without, for the player.
   std::string startup_notice;
 

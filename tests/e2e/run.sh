@@ -6,9 +6,9 @@
 set -u
 GAME=$(realpath "$1")
 DATA=$2
-for tool in Xvfb xdotool xprop xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool xprop xwininfo import
 [ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
 
 WORK=$(mktemp -d /tmp/tramberla-e2e-XXXXXX)
@@ -23,41 +23,14 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"; exit 1; }
 
-cp -r "$DATA" "$WORK/Tramberla"
-# A tree beside the program wins over every other: the program is put beside
-# the test's own tree and started from another folder, which must not matter.
-cp "$GAME" "$WORK/tramberla"
+lay_out_tree
+# The program is started from another folder, which must not matter.
 mkdir "$WORK/altrove"
 SETTINGS="$WORK/Tramberla/Dati/Impostazioni.txt"
-if [ ! -f "$WORK/Tramberla/Dati/Classifica.txt" ]; then
-  mkdir -p "$WORK/Tramberla/Dati"
-  for _ in $(seq 10); do printf '"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n'; done \
-    >"$WORK/Tramberla/Dati/Classifica.txt"
-  printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$SETTINGS"
-fi
 
-# A display of our own, on the first free number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb 1024x768
 export SDL_AUDIODRIVER=dummy
 
-# The colour of one screen pixel as "r,g,b".
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
-}
-# Waits up to 30 s for a pixel to take a colour.
-wait_pixel() {
-  for _ in $(seq 300); do
-    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
-    sleep 0.1
-  done
-  return 1
-}
 TAN="201,150,103"
 SAGE="153,183,140"
 start_game() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -104,8 +105,141 @@ class DiskAudio : public ::testing::Test {
     return peak;
   }
 
+  // The samples written so far (16-bit, interleaved).
+  std::vector<int> output() const {
+    std::ifstream in(dir_ / "out.raw", std::ios::binary);
+    std::vector<int> samples;
+    for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) samples.push_back(s);
+    return samples;
+  }
+
   fs::path dir_;
 };
+
+// Hands the player its events, as the game's loop does, for `ms`.
+void pump(MixerPlayer& player, Uint64 ms) {
+  const Uint64 until = SDL_GetTicks64() + ms;
+  for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 20)) player.on_event(event);
+  }
+}
+
+void play(MixerPlayer& player, int channel) {
+  for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
+}
+
+constexpr int kLoud = 1000;
+
+// Where each stretch of sound ends: the sample after its last loud one,
+// once at least 100 ms of silence follow (or the output ends).
+std::vector<size_t> sound_ends(const std::vector<int>& s) {
+  const size_t gap = 44100 * 2 / 10;
+  std::vector<size_t> ends;
+  size_t last_loud = 0;
+  bool in_sound = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (std::abs(s[i]) >= kLoud / 10) {
+      last_loud = i;
+      in_sound = true;
+    } else if (in_sound && i - last_loud > gap) {
+      ends.push_back(last_loud + 1);
+      in_sound = false;
+    }
+  }
+  if (in_sound) ends.push_back(last_loud + 1);
+  return ends;
+}
+
+// The loudest sample in the `ms` before `end`, against the loudest of all.
+double tail_level(const std::vector<int>& s, size_t end, int ms) {
+  const size_t span = static_cast<size_t>(44100 * 2 * ms / 1000);
+  int tail = 0, peak = 0;
+  for (size_t i = 0; i < end; ++i) {
+    peak = std::max(peak, std::abs(s[i]));
+    if (i + span >= end) tail = std::max(tail, std::abs(s[i]));
+  }
+  return peak == 0 ? 0 : static_cast<double>(tail) / peak;
+}
+
+TEST_F(DiskAudio, ClosingASoundFadesItOutInsteadOfCuttingIt) {
+  {
+    MixerPlayer player;
+    player.set_file(5, (dir_ / "tono.wav").string());
+    play(player, 5);
+    pump(player, 200);  // half way through the tone
+    player.command(5, "Close");
+    pump(player, 300);
+  }
+  const std::vector<int> s = output();
+  const std::vector<size_t> ends = sound_ends(s);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_LT(tail_level(s, ends[0], 2), 0.4) << "the wave jumps from loud to silence";
+  EXPECT_GT(tail_level(s, ends[0], 10), 0.1) << "no sound left just before the stop";
+}
+
+TEST_F(DiskAudio, TheEndOfTheProgramFadesWhatStillSounds) {
+  {
+    MixerPlayer player;
+    player.set_file(18, (dir_ / "tono.wav").string());
+    play(player, 18);
+    pump(player, 200);
+  }
+  const std::vector<int> s = output();
+  const std::vector<size_t> ends = sound_ends(s);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_LT(tail_level(s, ends[0], 2), 0.4);
+}
+
+TEST_F(DiskAudio, ClosingATuneFadesItOut) {
+  if (MixerPlayer().soundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  {
+    MixerPlayer player;
+    player.set_file(27, (dir_ / "01.mid").string());
+    play(player, 27);
+    const Uint64 until = SDL_GetTicks64() + 30000;
+    while (!Mix_PlayingMusic() && SDL_GetTicks64() < until) pump(player, 20);
+    pump(player, 400);  // into the first note
+    player.command(27, "Close");
+    pump(player, 500);
+  }
+  const std::vector<int> s = output();
+  const std::vector<size_t> ends = sound_ends(s);
+  ASSERT_FALSE(ends.empty());
+  EXPECT_LT(tail_level(s, ends.back(), 2), 0.4);
+}
+
+TEST_F(DiskAudio, TheFarewellFadesOutByTheTimeTheProgramEnds) {
+  const int ends_in_ms = 300;
+  {
+    MixerPlayer player;
+    player.set_file(18, (dir_ / "tono.wav").string());
+    play(player, 18);
+    player.fade_out_within(ends_in_ms);
+    pump(player, ends_in_ms);
+  }
+  const std::vector<int> s = output();
+  const std::vector<size_t> ends = sound_ends(s);
+  ASSERT_EQ(ends.size(), 1u);
+  size_t start = 0;
+  while (start < s.size() && std::abs(s[start]) < kLoud / 10) ++start;
+  EXPECT_LT(ends[0] - start, 44100u * 2 * (ends_in_ms + 30) / 1000) << "still sounding after the end";
+  EXPECT_LT(tail_level(s, ends[0], 30), 0.2) << "not faded";
+}
+
+TEST_F(DiskAudio, TheDeviceStaysOpenThroughAQuietSpell) {
+  // Reopening the device starts its output over: the first sound would be
+  // lost from the file.
+  {
+    MixerPlayer player;
+    player.set_file(5, (dir_ / "tono.wav").string());
+    play(player, 5);
+    pump(player, 3000);  // the tone, then longer quiet than the device waits
+    play(player, 5);
+    pump(player, 700);
+  }
+  EXPECT_EQ(sound_ends(output()).size(), 2u);
+}
 
 TEST_F(DiskAudio, ASoundEffectIsHeard) { EXPECT_GT(loudest(5, dir_ / "tono.wav"), 1000); }
 

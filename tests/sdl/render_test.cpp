@@ -2,6 +2,9 @@
 // sizes, checked pixel by pixel against the design's colours and places.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "sdl/geometry.h"
 #include "sdl/shapes.h"
 #include "sdl_scene.h"
@@ -103,6 +106,56 @@ TEST_P(Screens, PanelsClipTheirChildren) {
   s.draw();
   EXPECT_TRUE(near(at(s, 12000, 5000), colors::kBlue, 0)) << "inside the panel";
   EXPECT_TRUE(near(at(s, 12630, 5000), colors::kSage, 0)) << "past the panel's right edge";
+}
+
+// A whole game as the event loop runs it: every tick and click followed by
+// its frame.
+void play_a_game(Scene& s, long long& now) {
+  Window& w = s.window();
+  auto run_to = [&](long long until) {
+    for (auto d = w.timers.next_deadline(); d && *d <= until; d = w.timers.next_deadline()) {
+      s.advance_to(*d);
+      s.draw();
+    }
+    s.advance_to(until);
+    now = until;
+  };
+  deliver_click(w, w.ids.TxtGiocatore);
+  deliver_key(w, 13, 0);
+  s.draw();
+  run_to(now + 5500);
+  std::map<int, std::vector<int>> slots;
+  for (int slot = 1; slot <= kSlots; ++slot) slots[w.state.lblCarta[slot].value].push_back(slot);
+  for (const auto& [card, where] : slots) {
+    for (int slot : where) {
+      deliver_click(w, w.ids.ImgCarta[slot]);
+      s.draw();
+      run_to(now + 100);
+    }
+    run_to(now + 2400);
+  }
+}
+
+TEST_P(Screens, TheStartScreenComesBackAfterAGameWithoutDecodingItsPicturesAgain) {
+  Scene s(GetParam().size);
+  long long now = 3000;
+  s.advance_to(now);
+  s.draw();
+  const Rgb corner = at(s, 308 + 1080, 413 + 1600);
+  const size_t decoded = s.pictures().builtins_decoded();
+  for (int game = 0; game < 2; ++game) play_a_game(s, now);
+  ASSERT_EQ(s.window().state.lblTrisRisolti, 6);
+  EXPECT_EQ(s.pictures().builtins_decoded(), decoded);
+  EXPECT_TRUE(near(at(s, 308 + 1080, 413 + 1600), corner, 0)) << "the corner picture is back";
+}
+
+TEST_P(Screens, TheSplashIsNotKeptOnceItIsGone) {
+  Scene s(GetParam().size);
+  s.draw();
+  s.advance_to(3000);
+  s.draw();
+  const size_t screen_bytes = static_cast<size_t>(GetParam().size.width) * GetParam().size.height * 4;
+  EXPECT_LT(s.frames().cache().spare_bytes(), screen_bytes / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kScreens), [](const auto& info) {

@@ -1,0 +1,22 @@
+// How a one-line caption that is too long for its box is shortened: the cell
+// shows what fits, and an ellipsis says that there was more.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tramberla::sdl {
+
+inline constexpr std::string_view kEllipsis = "\u2026";
+
+// Pixels a piece of text takes in the caption's font.
+using TextWidth = std::function<int(std::string_view)>;
+
+// `text` itself when it is at most `max_width` wide; otherwise its longest
+// beginning that, cut at a character boundary of the UTF-8 text and with
+// its trailing blanks dropped, fits together with the ellipsis; empty when
+// not even the ellipsis fits.
+std::string cut_to_width(std::string_view text, int max_width, const TextWidth& width_of);
+
+}  // namespace tramberla::sdl

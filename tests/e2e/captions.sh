@@ -1,0 +1,193 @@
+#!/bin/bash
+# Captions in the real window at several screen sizes: long names in the
+# leaderboards stay on one line, cut with an ellipsis, every row of a column
+# in one size; the credit stays on the blackboard of the corner picture.
+# usage: captions.sh PATH/TO/tramberla PATH/TO/data/Tramberla
+# Rectangles travel as the four words "x y w h", split on purpose:
+# shellcheck disable=SC2046
+set -u
+GAME=$(realpath "$1")
+DATA=$2
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool import convert awk
+[ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
+
+WORK=$(mktemp -d /tmp/tramberla-captions-XXXXXX)
+XVFB_PID=
+GAME_PID=
+stop() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  GAME_PID=
+  XVFB_PID=
+}
+cleanup() {
+  stop
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL at ${SIZE:-?}: $*"
+  [ -f "$WORK/game-${SIZE:-}.err" ] && sed 's/^/  game: /' "$WORK/game-$SIZE.err"
+  [ -n "${SHOT:-}" ] && [ -f "$SHOT" ] && cp "$SHOT" "/tmp/tramberla-captions-failed-$SIZE.png" &&
+    echo "  screenshot kept as /tmp/tramberla-captions-failed-$SIZE.png"
+  exit 1
+}
+
+lay_out_tree
+# Long names, with and without blanks, one with letters of the Windows code
+# page (the file's own encoding), beside short ones.
+{
+  printf '"Supercalifragilistichespiralidoso"\r\n"57"\r\n"Anna"\r\n"125"\r\n'
+  printf '"Nicol\xf2gi\xe0pi\xf9dell\x27\xe8ragi\xe0l\xec"\r\n"60"\r\n'
+  printf '"Bartolomeo Francescantonio de Medici"\r\n"130"\r\n'
+  for _ in $(seq 8); do printf '"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n'; done
+} >"$WORK/Tramberla/Dati/Classifica.txt"
+export SDL_AUDIODRIVER=dummy
+
+# --- Geometry: the design's twips on this screen (see the scaling) ---
+# A design rectangle (absolute twips) as "x y w h" in screen pixels, each
+# edge rounded on its own as the game does.
+rect() {
+  awk -v W="$W" -v H="$H" -v l="$1" -v t="$2" -v w="$3" -v h="$4" 'BEGIN {
+    kx = W / 1024; dx = 0
+    if (W == 1366 && H == 768) { kx = 1; dx = 2565 }
+    ky = H / 768
+    x0 = int((l + dx) * kx / 15 + 0.5); x1 = int((l + dx + w) * kx / 15 + 0.5)
+    y0 = int(t * ky / 15 + 0.5); y1 = int((t + h) * ky / 15 + 0.5)
+    print x0, y0, x1 - x0, y1 - y0 }'
+}
+# The middle of a design rectangle, "x y".
+centre() { rect "$@" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'; }
+# A leaderboard cell, by column and row.
+cell() {
+  local left width
+  case $1 in
+    lblNomeCosto) left=210 width=2535 ;;
+    lblCosto) left=2835 width=1800 ;;
+    lblNomeTempo) left=5250 width=2535 ;;
+  esac
+  rect $((2720 + left)) $((315 + 840 + 630 * $2)) "$width" 540
+}
+
+# --- Pixels ---
+# Every pixel of a rectangle of the screenshot as "x y r g b", one a line,
+# x and y from the rectangle's corner. Rectangles are inset by a pixel so
+# that the rounding of an edge never brings in the neighbour.
+pixels() {
+  convert "$SHOT" -crop "$(($3 - 2))x$(($4 - 2))+$(($1 + 1))+$(($2 + 1))" -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p'
+}
+# The dark pixels of a rectangle of the screenshot into $DARK, as "x y" of
+# the screen, one a line: the letters of black captions on white or tan.
+dark_pixels() {
+  convert "$SHOT" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% -transparent white sparse-color:- |
+    tr ' ' '\n' | awk -F, -v x0="$1" -v y0="$2" 'NF >= 2 { print $1 + x0, $2 + y0 }' >"$DARK"
+}
+# The letters of a cell, from $DARK: "top bottom left right" of their
+# bounds, then "band" when every row between top and bottom holds some ink
+# (one line) or "gap", then "dots" when the three last marks from the right
+# are three low dots of one height (an ellipsis) or "letters".
+letters() {
+  awk -v x0="$(($1 + 1))" -v y0="$(($2 + 1))" -v x1="$(($1 + $3 - 2))" -v y1="$(($2 + $4 - 2))" '
+    $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 {
+      ink = 1; row[$2] = 1; col[$1] = 1
+      if (!($1 in lo) || $2 < lo[$1]) lo[$1] = $2
+      if (!($1 in hi) || $2 > hi[$1]) hi[$1] = $2
+      if (top == "" || $2 < top) top = $2; if ($2 > bottom) bottom = $2
+      if (left == "" || $1 < left) left = $1; if ($1 > right) right = $1
+    }
+    END {
+      if (!ink) { print "none"; exit }
+      band = "band"; for (y = top; y <= bottom; y++) if (!(y in row)) band = "gap"
+      h = bottom - top + 1; n = 0; dots = "dots"; x = right
+      while (n < 3 && x >= left) {
+        if (!(x in col)) { x--; continue }
+        mt = lo[x]; mb = hi[x]
+        while (x >= left && (x in col)) { if (lo[x] < mt) mt = lo[x]; if (hi[x] > mb) mb = hi[x]; x-- }
+        mh[n] = mb - mt + 1
+        if (mh[n] * 4 > h || mt < top + h / 2) dots = "letters"
+        n++
+      }
+      if (n < 3 || mh[0] - mh[1] > 1 || mh[1] - mh[0] > 1 || mh[0] - mh[2] > 1 || mh[2] - mh[0] > 1) dots = "letters"
+      print top - y0, bottom - y0, left - x0, right - x0, band, dots
+    }' "$DARK"
+}
+# Bounds "top bottom left right" of the board's dark green and of the pure
+# white (only the credit is pure white on the corner picture).
+board_and_credit() {
+  pixels "$@" | awk '
+    function grow(k, x, y) {
+      if (!(k in t) || y < t[k]) t[k] = y; if (!(k in b) || y > b[k]) b[k] = y
+      if (!(k in l) || x < l[k]) l[k] = x; if (!(k in r) || x > r[k]) r[k] = x
+    }
+    $4 > $3 + 10 && $4 < 120 { grow("g", $1, $2) }
+    $3 >= 245 && $4 >= 245 && $5 >= 245 { grow("w", $1, $2) }
+    END {
+      if (!("g" in t) || !("w" in t)) { print "none"; exit }
+      print t["g"], b["g"], l["g"], r["g"], t["w"], b["w"], l["w"], r["w"]
+    }'
+}
+
+TAN="201,150,103"
+WHITE="255,255,255"
+
+check_size() {
+  W=$1 H=$2 SIZE="${1}x$2"
+  SHOT=
+  start_xvfb "$SIZE"
+  (cd "$WORK" && exec ./tramberla 2>"$WORK/game-$SIZE.err") &
+  GAME_PID=$!
+
+  # The start screen, once the splash is over: the rules panel shows.
+  read -r px py < <(centre 2930 8800 100 100)
+  wait_pixel "$px" "$py" "$TAN" || fail "rules panel not shown: $(pixel "$px" "$py")"
+  SHOT="$WORK/start-$SIZE.png"
+  import -window root "$SHOT"
+  read -r gt gb gl gr wt wb wl wr < <(board_and_credit $(rect 12803 413 2160 3255))
+  [ "$gt" != none ] || fail "no blackboard or no credit on it"
+  { [ "$wl" -ge "$gl" ] && [ "$wr" -le "$gr" ] && [ "$wt" -ge "$gt" ]; } ||
+    fail "credit x $wl..$wr y $wt.. outside the board x $gl..$gr y $gt.."
+  [ "$wb" -le $((gb - (gb - gt) / 8)) ] || fail "credit down to $wb, on the chalk at the board's foot ($gb)"
+
+  # The leaderboards, through the "Classifiche" corner card.
+  read -r px py < <(centre 13020 6665 1695 400)
+  xdotool mousemove "$px" "$py" click 1
+  read -r cx cy _ ch < <(cell lblNomeCosto 4)
+  wait_pixel $((cx + 3)) $((cy + ch / 2)) "$WHITE" || fail "leaderboards not shown"
+  SHOT="$WORK/board-$SIZE.png"
+  import -window root "$SHOT"
+  DARK="$WORK/dark-$SIZE.txt"
+  local x0 y0 x1 y1 _w _h
+  read -r x0 y0 _w _h < <(cell lblNomeCosto 1)
+  read -r x1 y1 _w _h < <(cell lblNomeTempo 10)
+  dark_pixels "$x0" "$y0" $((x1 + _w - x0)) $((y1 + _h - y0))
+  local where
+  for where in "lblNomeCosto 1" "lblNomeCosto 2" "lblNomeTempo 2"; do
+    read -r top bottom left right band dots < <(letters $(cell "${where% *}" "${where#* }"))
+    [ "$top" != none ] || fail "$where: no name"
+    [ "$band" = band ] || fail "$where: a second line under the first"
+    [ "$dots" = dots ] || fail "$where: no ellipsis at the end"
+  done
+  # One size per column: the same caption, the same letters in every row.
+  local column row first
+  for column in lblNomeCosto lblCosto lblNomeTempo; do
+    first=
+    for row in 4 5 6 7 8 9 10; do
+      read -r top bottom left right band dots < <(letters $(cell "$column" "$row"))
+      local box="$((bottom - top + 1))x$((right - left + 1))"
+      [ -z "$first" ] && first=$box
+      [ "$box" = "$first" ] || fail "$column $row: letters ${box}, in row 4 $first"
+      [ "$dots" = letters ] || fail "$column $row: cut although it fits"
+    done
+  done
+  echo "ok: $SIZE"
+  stop
+}
+
+# The design's size, the one kept unscaled, 16:9 and 21:9.
+check_size 1024 768
+check_size 1366 768
+check_size 1920 1080
+check_size 2560 1080

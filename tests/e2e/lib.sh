@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# What the real-window tests share; sourced, not run. The caller defines
+# fail() and keeps GAME_PID set while its game runs.
+
+# Skips the test (status 77) unless every tool is installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+}
+
+# An X display of its own, on the first free number, of the given size
+# ("1024x768"): sets XVFB_PID and exports DISPLAY.
+start_xvfb() {
+  local named=$WORK/display-$1
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$named" 2>/dev/null &
+  # shellcheck disable=SC2034 # the caller's cleanup stops it
+  XVFB_PID=$!
+  for _ in $(seq 50); do [ -s "$named" ] && break; sleep 0.1; done
+  [ -s "$named" ] || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$named")"
+  export DISPLAY
+}
+
+# The colour of one screen pixel as "r,g,b".
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
+
+# Waits up to 30 s for a pixel to take a colour; fails if the game ends.
+wait_pixel() {
+  for _ in $(seq 300); do
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+    sleep 0.1
+  done
+  return 1
+}
+
+# The data tree and the program side by side in $WORK (a tree beside the
+# program wins over every other), with ten empty leaderboard rows and the
+# default settings where the tree has no leaderboard.
+lay_out_tree() {
+  cp -r "$DATA" "$WORK/Tramberla"
+  cp "$GAME" "$WORK/tramberla"
+  if [ ! -f "$WORK/Tramberla/Dati/Classifica.txt" ]; then
+    mkdir -p "$WORK/Tramberla/Dati"
+    for _ in $(seq 10); do printf '"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n'; done \
+      >"$WORK/Tramberla/Dati/Classifica.txt"
+    printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$WORK/Tramberla/Dati/Impostazioni.txt"
+  fi
+}
