@@ -48,8 +48,21 @@ BoxView box_view(const Window& w) {
   return v;
 }
 
-TextLine box_line(const Element& e, const std::string& shown, FontCache& fonts) {
-  return TextLine(shown, fonts, e.face, e.bold, e.italic, font_pixel_size(e.font_size));
+// The box's own size, unless its line is taller than the box (fonts follow
+// the screen's width, the box its height, so on a very wide screen the name
+// would lose its lower half): then the largest size whose line fits.
+int box_font_size(const Element& e, int box_height, FontCache& fonts) {
+  const int room = std::max(1, box_height - 2);
+  int size = font_pixel_size(e.font_size);
+  for (; size > 1; --size) {
+    TTF_Font* font = fonts.get(e.face, e.bold, e.italic, size);
+    if (!font || TTF_FontHeight(font) <= room) break;
+  }
+  return size;
+}
+
+TextLine box_line(const Element& e, const std::string& shown, int box_height, FontCache& fonts) {
+  return TextLine(shown, fonts, e.face, e.bold, e.italic, box_font_size(e, box_height, fonts));
 }
 
 TextPlace place_text(int box_width, int text_width, int caret_x, int caret_width, int scroll) {
@@ -66,7 +79,7 @@ SDL_Rect follow_caret(Window& w, FontCache& fonts) {
   if (!w.elements.shown(id)) return {};
   const SDL_Rect r = pixel_rect(w.elements, id);
   const BoxView v = box_view(w);
-  const TextLine line = box_line(w.elements.at(id), v.shown, fonts);
+  const TextLine line = box_line(w.elements.at(id), v.shown, r.h, fonts);
   if (!line.drawable()) return {};
   const int caret_x = line.x_of(v.caret);
   const TextPlace place = place_text(r.w, line.width(), caret_x, caret_width(line), w.box_scroll);
@@ -79,7 +92,7 @@ size_t box_offset_at(const Window& w, FontCache& fonts, int x) {
   const Element& e = w.elements.at(id);
   const SDL_Rect r = pixel_rect(w.elements, id);
   const size_t caret = std::min(w.caret, e.caption.size());
-  const TextLine line = box_line(e, e.caption, fonts);
+  const TextLine line = box_line(e, e.caption, r.h, fonts);
   if (!line.drawable()) return e.caption.size();
   const int caret_x = line.x_of(caret);
   const TextPlace place = place_text(r.w, line.width(), caret_x, caret_width(line), w.box_scroll);
@@ -92,7 +105,7 @@ SurfacePtr paint_text_box(const Element& e, int width, int height, const BoxView
   fill(s.get(), {0, 0, width, height}, kBorder);
   const SDL_Rect inside{1, 1, width - 2, height - 2};
   fill(s.get(), inside, e.back);
-  const TextLine line = box_line(e, view.shown, fonts);
+  const TextLine line = box_line(e, view.shown, height, fonts);
   if (!line.drawable()) return s;
   const int line_h = line.height();
   const int caret_w = caret_width(line);

@@ -28,8 +28,9 @@ struct BoxView {
 
 BoxView box_view(const Window& w);
 
-// The box's text in its font.
-TextLine box_line(const Element& e, const std::string& shown, FontCache& fonts);
+// The box's text in its font, at a size whose line fits a box
+// `box_height` pixels high.
+TextLine box_line(const Element& e, const std::string& shown, int box_height, FontCache& fonts);
 
 // Where a line `text_width` wide starts in a box `box_width` wide: centred
 // when it fits; otherwise scrolled, from `scroll` as little as it takes,

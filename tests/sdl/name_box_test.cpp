@@ -140,6 +140,20 @@ TEST_F(BoxOnScreen, TheCompositionShowsUnderlinedAtTheCaret) {
   EXPECT_GT(underline, 15) << "a straight line of the text's colour under the composition";
 }
 
+TEST(BoxFont, TheNameFitsItsBoxOnEveryScreenShape) {
+  // Fonts follow the screen's width and the box its height: on 21:9 the
+  // box's own size would be taller than the box.
+  for (const PixelSize size : {PixelSize{1024, 768}, PixelSize{1920, 1080}, PixelSize{2560, 1080}}) {
+    Scene s(size);
+    Window& w = s.window();
+    const SDL_Rect box = pixel_rect(w.elements, w.ids.TxtGiocatore);
+    const TextLine line = box_line(w.elements.at(w.ids.TxtGiocatore), "Giocatore", box.h, s.frames().fonts());
+    ASSERT_TRUE(line.drawable());
+    EXPECT_LE(line.height(), box.h - 2) << size.width << "x" << size.height;
+    EXPECT_GT(line.height(), (box.h - 2) / 2) << size.width << "x" << size.height;
+  }
+}
+
 TEST(Fallback, CharactersTheFaceLacksComeFromAFontThatHasThem) {
   Scene s({1024, 768});  // brings SDL_ttf up
   FontCache fonts;
