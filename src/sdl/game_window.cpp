@@ -32,6 +32,14 @@ GameWindow create_game_window(const DisplayScreen& screen, std::string& error) {
   // A full-screen game must not shrink to an icon when another window takes
   // the focus for a moment.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The game redraws a few pictures and captions when something changes and
+  // nothing in between: SDL's own software renderer does that in a couple of
+  // milliseconds even at 4K, and a blink of the caret then updates only the
+  // name box, where an OpenGL renderer (in software, on many machines)
+  // redraws the whole screen. SDL_RENDER_DRIVER in the environment still
+  // chooses another.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   g.window.reset(SDL_CreateWindow("Tramberla", bounds.x, bounds.y, bounds.w, bounds.h,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP));
   if (!g.window) {
