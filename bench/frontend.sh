@@ -66,6 +66,14 @@ idle() {  # program -> "cpu% rss"
 read -r BARE_CPU BARE_RSS < <(idle "$BARE")
 read -r GAME_CPU GAME_RSS < <(idle "$GAME")
 
+# The same with the name box clicked, its caret blinking.
+launch "$GAME"
+sleep 12
+xdotool mousemove 940 975 click 1
+a=$(cpu_ticks); sleep 10; b=$(cpu_ticks)
+FOCUS_CPU=$(awk -v d=$((b - a)) -v hz="$HZ" 'BEGIN { printf "%.1f", d * 100 / hz / 10 }')
+stop
+
 # A game: Enter in the name box, then a card clicked every half second.
 launch "$GAME"
 sleep 5
@@ -85,6 +93,7 @@ printf '\n%-44s %12s %12s   %s\n' "1920x1080 under Xvfb" "bare SDL2" "tramberla"
 printf '%-44s %12s %12s   %s\n' "first frame after exec (ms, median of 5)" "$(cat "$WORK/first.frontend_bare")" \
   "$(cat "$WORK/first.tramberla")" "<= 1.5x bare"
 printf '%-44s %12s %12s   %s\n' "idle CPU, start screen, 10 s (%)" "$BARE_CPU" "$GAME_CPU" "<= bare"
+printf '%-44s %12s %12s   %s\n' "idle CPU, name box focused, 10 s (%)" "-" "$FOCUS_CPU" "<= 0.1"
 printf '%-44s %12s %12s   %s\n' "CPU during a game, 10 s (%)" "-" "$PLAY_CPU" ""
 printf '%-44s %12s %12s   %s\n' "resident memory, idle (MB)" "$BARE_RSS" "$GAME_RSS" "<= bare + 40"
 printf '%-44s %12s %12s   %s\n' "peak resident memory during the game (MB)" "-" "$PLAY_HWM" ""
