@@ -11,22 +11,7 @@ DATA=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool import convert awk
-[ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
-
-WORK=$(mktemp -d /tmp/tramberla-captions-XXXXXX)
-XVFB_PID=
-GAME_PID=
-stop() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  GAME_PID=
-  XVFB_PID=
-}
-cleanup() {
-  stop
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_workspace captions
 fail() {
   echo "FAIL at ${SIZE:-?}: $*"
   [ -f "$WORK/game-${SIZE:-}.err" ] && sed 's/^/  game: /' "$WORK/game-$SIZE.err"
@@ -183,7 +168,7 @@ check_size() {
     done
   done
   echo "ok: $SIZE"
-  stop
+  stop_game_and_display
 }
 
 # The design's size, the one kept unscaled, 16:9 and 21:9.

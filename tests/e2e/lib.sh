@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# What the real-window tests share; sourced, not run. The caller defines
-# fail() and keeps GAME_PID set while its game runs.
+# What the real-window tests share; sourced, not run. The caller sets GAME
+# and DATA, and keeps GAME_PID set while its game runs.
 
 # Skips the test (status 77) unless every tool is installed.
 require_tools() {
@@ -51,4 +51,32 @@ lay_out_tree() {
       >"$WORK/Tramberla/Dati/Classifica.txt"
     printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$WORK/Tramberla/Dati/Impostazioni.txt"
   fi
+}
+
+# A throw-away folder $WORK for the test, named after it; at the end it goes,
+# with the game, the display and the helper in $HELPER_PID (xclip, say) if
+# they still run. Skips the test when there is no data tree.
+make_workspace() {
+  [ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
+  WORK=$(mktemp -d "/tmp/tramberla-$1-XXXXXX")
+  GAME_PID='' XVFB_PID='' HELPER_PID=''
+  trap end_workspace EXIT
+}
+stop_game_and_display() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  GAME_PID='' XVFB_PID=''
+}
+end_workspace() {
+  [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null
+  stop_game_and_display
+  rm -rf "$WORK"
+}
+
+# The failure, with what the game said on its standard error; a test may
+# define its own after sourcing this.
+fail() {
+  echo "FAIL: $*"
+  [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"
+  exit 1
 }

@@ -12,22 +12,7 @@ DATA=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xclip import
-[ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
-
-WORK=$(mktemp -d /tmp/tramberla-namebox-XXXXXX)
-XVFB_PID=
-GAME_PID=
-XCLIP_PID=
-cleanup() {
-  [ -n "$XCLIP_PID" ] && kill "$XCLIP_PID" 2>/dev/null
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"; exit 1; }
-
+make_workspace namebox
 lay_out_tree
 SETTINGS="$WORK/Tramberla/Dati/Impostazioni.txt"
 printf '"Giocatore"\r\n"Audio: No"\r\n"Musiche: No"\r\n' >"$SETTINGS"
@@ -82,7 +67,7 @@ text_extent() {
 MARK="--nessun nome--"
 name_now() {
   printf '%s' "$MARK" | xclip -quiet -selection clipboard 2>/dev/null &
-  XCLIP_PID=$!
+  HELPER_PID=$!
   for _ in $(seq 30); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$MARK" ] && break; sleep 0.1; done
   xdotool key ctrl+a ctrl+c
   local got=
@@ -91,8 +76,8 @@ name_now() {
     [ "$got" != "$MARK" ] && break
     sleep 0.1
   done
-  kill "$XCLIP_PID" 2>/dev/null
-  XCLIP_PID=
+  kill "$HELPER_PID" 2>/dev/null
+  HELPER_PID=
   [ "$got" != "$MARK" ] && printf '%s' "$got"
 }
 expect_name() {
@@ -129,12 +114,12 @@ expect_name "Tab" "no key reached the box under the exit panel"
 # xclip serves two requests, ours that shows it ready and the game's paste,
 # and then ends.
 printf 'Bice Verdi' | xclip -quiet -loops 2 -selection clipboard 2>/dev/null &
-XCLIP_PID=$!
+HELPER_PID=$!
 for _ in $(seq 30); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "Bice Verdi" ] && break; sleep 0.1; done
 xdotool key End ctrl+v
-for _ in $(seq 100); do kill -0 "$XCLIP_PID" 2>/dev/null || break; sleep 0.1; done
-kill "$XCLIP_PID" 2>/dev/null
-XCLIP_PID=
+for _ in $(seq 100); do kill -0 "$HELPER_PID" 2>/dev/null || break; sleep 0.1; done
+kill "$HELPER_PID" 2>/dev/null
+HELPER_PID=
 xdotool key End ctrl+shift+Left
 xdotool type "Rossi"
 xdotool key Home shift+Right shift+Right shift+Right Delete

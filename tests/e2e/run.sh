@@ -9,20 +9,7 @@ DATA=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xprop xwininfo import
-[ -d "$DATA" ] || { echo "SKIP: no data tree at $DATA"; exit 77; }
-
-WORK=$(mktemp -d /tmp/tramberla-e2e-XXXXXX)
-XVFB_PID=
-GAME_PID=
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"; exit 1; }
-
+make_workspace e2e
 lay_out_tree
 # The program is started from another folder, which must not matter.
 mkdir "$WORK/altrove"
