@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "sdl/geometry.h"
 #include "sdl/input.h"
 #include "sdl/name_box.h"
 #include "shell/shell.h"
@@ -120,14 +119,8 @@ bool keeps_its_frame(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
-void draw_box_alone(const Window& w, SDL_Window* window, SDL_Renderer* renderer, FontCache& fonts) {
-  const SDL_Rect r = pixel_rect(w.elements, w.ids.TxtGiocatore);
-  SurfacePtr box = paint_text_box(w.elements.at(w.ids.TxtGiocatore), r.w, r.h, box_view(w), fonts);
-  if (!box) return;
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer, box.get()));
-  if (!texture) return;
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderCopy(renderer, texture.get(), nullptr, &r);
+void draw_box_alone(const Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames) {
+  const SDL_Rect r = frames.redraw(w, w.ids.TxtGiocatore);
   SDL_RenderFlush(renderer);
   SDL_UpdateWindowSurfaceRects(window, &r, 1);
 }
@@ -149,14 +142,15 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
   InputContext input{&frames.fonts(), &clipboard};
   CaretBlink blink;
   SDL_Rect told_caret{};
+  const bool frame_stays = keeps_its_frame(renderer);
   Drawn drawn;
   bool first = true;
   bool force = true;
   for (;;) {
     follow_text_input(w, frames.fonts(), told_caret);
     blink.follow(w, clock.now_ms());
-    if (!force && box_takes_keys(w) && only_the_blink_changed(current(w), drawn) && keeps_its_frame(renderer)) {
-      draw_box_alone(w, window, renderer, frames.fonts());
+    if (!force && box_takes_keys(w) && only_the_blink_changed(current(w), drawn) && frame_stays) {
+      draw_box_alone(w, window, renderer, frames);
       drawn = current(w);
     } else if (force || current(w) != drawn) {
       frames.draw(w);

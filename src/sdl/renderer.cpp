@@ -103,6 +103,13 @@ void FrameRenderer::draw(const Window& w) {
   cache_.end_frame();
 }
 
+SDL_Rect FrameRenderer::redraw(const Window& w, int id) {
+  const SDL_Rect r = pixel_rect(w.elements, id);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  draw_element(w, id, r);
+  return r;
+}
+
 void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
   const Element& e = w.elements.at(id);
   if (r.w <= 0 || r.h <= 0) return;

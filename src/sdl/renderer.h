@@ -14,6 +14,8 @@ class FrameRenderer {
 
   // One whole frame, not yet presented.
   void draw(const Window& w);
+  // One element again, over the frame already drawn; its rectangle.
+  SDL_Rect redraw(const Window& w, int id);
 
   TextureCache& cache() { return cache_; }
   FontCache& fonts() { return fonts_; }
