@@ -23,7 +23,9 @@ void RecordingPlayer::command(int channel, std::string_view command) { log_.empl
 
 std::vector<std::pair<int, std::string>> RecordingPlayer::take_log() { return std::exchange(log_, {}); }
 
-void FileCheckingPictures::load(const std::string& path) {
+void FileCheckingPictures::load(const std::string& path) { check_picture_readable(path); }
+
+void check_picture_readable(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail_picture(path, reason_for_errno(errno));
   char byte;

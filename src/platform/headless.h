@@ -37,8 +37,12 @@ class RecordingPlayer : public MediaPlayer {
   std::vector<std::pair<int, std::string>> log_;
 };
 
-// Reads the file whole, so that a missing or unreadable picture stops the
-// program exactly where the real one would.
+// FatalError naming the picture unless its file can be opened and read and
+// is not empty: the file system's own reason comes before any decoding.
+void check_picture_readable(const std::string& path);
+
+// Only checks that the file can be read, so that a missing or unreadable
+// picture stops the program exactly where the real one would.
 class FileCheckingPictures : public PictureLoader {
  public:
   void load(const std::string& path) override;

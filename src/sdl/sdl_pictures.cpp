@@ -1,29 +1,13 @@
 #include "sdl/sdl_pictures.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/fatal_error.h"
+#include "platform/headless.h"
 #include "sdl/builtin_images.h"
 
 namespace tramberla::sdl {
 namespace {
-
-// The file system's own reason first (missing, no permission, a folder);
-// only a readable file that still does not decode blames the picture.
-void check_readable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_picture(path, reason_for_errno(errno));
-  char byte;
-  const ssize_t n = ::read(fd, &byte, 1);
-  const int err = errno;
-  ::close(fd);
-  if (n < 0) fail_picture(path, reason_for_errno(err));
-  if (n == 0) fail_picture(path, "il file è vuoto");
-}
 
 SurfacePtr decode_file(const std::string& path) {
   SurfacePtr raw(IMG_Load(path.c_str()));
@@ -35,7 +19,7 @@ SurfacePtr decode_file(const std::string& path) {
 
 void SdlPictures::load(const std::string& path) {
   if (files_.count(path)) return;
-  check_readable(path);
+  check_picture_readable(path);
   SurfacePtr s = decode_file(path);
   if (!s) fail_picture(path, "il file non contiene un'immagine leggibile");
   files_.emplace(path, std::move(s));
