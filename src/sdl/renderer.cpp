@@ -31,12 +31,14 @@ SDL_Rect nominal_size(const Element& e, const SDL_Rect& r) {
 
 std::string rgb_key(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
-// What is not on screen may keep a screenful of textures: the start
-// screen's pictures, frames and captions fit while a game is played.
+// What is not on screen may keep two screenfuls of textures: the start
+// screen's pictures, frames and captions, with the faces and captions of a
+// game beside them, come to about one and a half (measured at 1920x1080), and
+// with less the start screen's own pictures would be the first to go.
 std::size_t spare_budget(SDL_Renderer* renderer) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  return static_cast<std::size_t>(std::max(w, 1024)) * static_cast<std::size_t>(std::max(h, 768)) * 4;
+  return 2 * static_cast<std::size_t>(std::max(w, 1024)) * static_cast<std::size_t>(std::max(h, 768)) * 4;
 }
 
 }  // namespace

@@ -35,9 +35,10 @@ std::size_t TextureCache::spare_bytes() const {
 }
 
 void TextureCache::end_frame() {
-  // A texture that would fill half the budget on its own (a picture over the
-  // whole screen, like the splash) goes first, then the least recently drawn.
-  const auto big = [this](const Entry& e) { return e.bytes > spare_budget_ / 2; };
+  // A texture that would fill a quarter of the budget (half a screenful) on
+  // its own, a picture over the whole screen like the splash, goes first;
+  // then the least recently drawn.
+  const auto big = [this](const Entry& e) { return e.bytes > spare_budget_ / 4; };
   std::vector<std::unordered_map<std::string, Entry>::iterator> spare;
   std::size_t spare_total = 0;
   bool any_big = false;
