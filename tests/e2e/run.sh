@@ -80,23 +80,30 @@ echo "ok: cards dealt, closed from outside without saving"
 # box must show the whole report, path and reason, in both: the same text
 # makes a box of the same width.
 mv "$WORK/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
+# Leaves the box's width in $WORK/width-LOCALE.
 error_box_width() {
   (cd "$WORK" && exec env LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
   GAME_PID=$!
   local box=
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     box=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Tramberla - errore".*/\1/p' | head -n1)
     [ -n "$box" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended without an error box in locale $1"
     sleep 0.1
   done
   [ -n "$box" ] || fail "no error box in locale $1"
   local width height
   width=$(xwininfo -id "$box" | sed -n 's/^ *Width: //p')
   height=$(xwininfo -id "$box" | sed -n 's/^ *Height: //p')
-  echo "$width"
-  # Without a window manager the box takes no key: its button is clicked.
-  xdotool mousemove --window "$box" $((width / 2)) $((height - 40)) click 1
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  echo "$width" >"$WORK/width-$1"
+  # Without a window manager the box takes no key: its button is clicked,
+  # again until it goes, as a box just mapped may not take the first click.
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    xdotool mousemove --window "$box" $((width / 2)) $((height - 40)) click 1 2>/dev/null
+    sleep 0.2
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the error box did not close in locale $1"
   local status=0
   wait "$GAME_PID" || status=$?
   GAME_PID=
@@ -104,8 +111,9 @@ error_box_width() {
   grep -qx "Tramberla: Impossibile caricare l'immagine «$WORK/Tramberla/Carte/Dorso Rosso.jpg»: file non trovato." \
     "$WORK/game.err" || fail "stderr in locale $1: $(cat "$WORK/game.err")"
 }
-width_c=$(error_box_width C) || exit 1
-width_utf8=$(error_box_width C.UTF-8) || exit 1
+error_box_width C
+error_box_width C.UTF-8
+width_c=$(cat "$WORK/width-C") width_utf8=$(cat "$WORK/width-C.UTF-8")
 [ "$width_c" = "$width_utf8" ] || fail "error box cut short in the C locale: $width_c px against $width_utf8 px"
 echo "ok: a missing picture is reported in full in any locale"
 

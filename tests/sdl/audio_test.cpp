@@ -26,9 +26,9 @@ void put32(std::ofstream& o, uint32_t v) {
   put16(o, static_cast<uint16_t>(v >> 16));
 }
 
-// Half a second of a 440 Hz tone, 16-bit mono.
-void write_tone_wav(const fs::path& path) {
-  const int rate = 22050, samples = rate / 2;
+// A 440 Hz tone of `ms` milliseconds, 16-bit mono.
+void write_tone_wav(const fs::path& path, int ms) {
+  const int rate = 22050, samples = rate * ms / 1000;
   std::ofstream o(path, std::ios::binary);
   o << "RIFF";
   put32(o, 36 + samples * 2);
@@ -69,7 +69,10 @@ class DiskAudio : public ::testing::Test {
     dir_ = ::mkdtemp(tmpl);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str(), 1);
-    write_tone_wav(dir_ / "tono.wav");
+    write_tone_wav(dir_ / "tono.wav", 500);
+    // For the fades: on a busy machine the test may wake late, and a tone
+    // that ends by itself first would be cut by its own end, not faded.
+    write_tone_wav(dir_ / "lungo.wav", 20000);
     write_tune(dir_ / "01.mid");
   }
   void TearDown() override {
@@ -165,7 +168,7 @@ double tail_level(const std::vector<int>& s, size_t end, int ms) {
 TEST_F(DiskAudio, ClosingASoundFadesItOutInsteadOfCuttingIt) {
   {
     MixerPlayer player;
-    player.set_file(5, (dir_ / "tono.wav").string());
+    player.set_file(5, (dir_ / "lungo.wav").string());
     play(player, 5);
     pump(player, 200);  // half way through the tone
     player.command(5, "Close");
@@ -181,7 +184,7 @@ TEST_F(DiskAudio, ClosingASoundFadesItOutInsteadOfCuttingIt) {
 TEST_F(DiskAudio, TheEndOfTheProgramFadesWhatStillSounds) {
   {
     MixerPlayer player;
-    player.set_file(18, (dir_ / "tono.wav").string());
+    player.set_file(18, (dir_ / "lungo.wav").string());
     play(player, 18);
     pump(player, 200);
   }
@@ -213,7 +216,7 @@ TEST_F(DiskAudio, TheFarewellFadesOutByTheTimeTheProgramEnds) {
   const int ends_in_ms = 300;
   {
     MixerPlayer player;
-    player.set_file(18, (dir_ / "tono.wav").string());
+    player.set_file(18, (dir_ / "lungo.wav").string());
     play(player, 18);
     player.fade_out_within(ends_in_ms);
     pump(player, ends_in_ms);
