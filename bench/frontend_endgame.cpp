@@ -26,8 +26,8 @@
 #include "sdl/fonts.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_pictures.h"
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "game/game.h"
+#include "window/window.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class Rig {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     fresh_renderer();
-    window_ = std::make_unique<Window>(Platform{&clock_, &player_, pictures_.get(), &probe_, &screen_, {root}});
+    window_ = std::make_unique<Window>(Platform{&clock_, &player_, pictures_.get(), &files_, &screen_, {root}});
     Form_Load(*window_);
     draw();
     advance_until(3000);
@@ -132,7 +132,7 @@ class Rig {
 
   VirtualClock clock_{1, {12, 0, 0}};
   RecordingPlayer player_;
-  DirectoryProbe probe_;
+  PosixFiles files_;
   FixedScreen screen_;
   sdl::FontCache fonts_;
   std::unique_ptr<sdl::SdlPictures> pictures_;

@@ -16,8 +16,8 @@
 #include "sdl/fonts.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_pictures.h"
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "game/game.h"
+#include "window/window.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
   VirtualClock clock(1, {12, 0, 0});
   RecordingPlayer player;
   sdl::SdlPictures pictures;
-  DirectoryProbe probe;
+  PosixFiles files;
   FixedScreen screen(size);
-  Platform p{&clock, &player, &pictures, &probe, &screen, {root}};
+  Platform p{&clock, &player, &pictures, &files, &screen, {root}};
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   sdl::FontCache fonts;

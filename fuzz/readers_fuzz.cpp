@@ -10,11 +10,11 @@
 #include <string>
 
 #include "audio/settings.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/headless.h"
 #include "results/results.h"
-#include "shared/text_file.h"
-#include "shell/window.h"
+#include "base/text_file.h"
+#include "window/window.h"
 
 namespace {
 
@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static VirtualClock clock(1, {12, 0, 0});
   static RecordingPlayer player;
   static FileCheckingPictures pictures;
-  static DirectoryProbe probe;
+  static PosixFiles files;
   static FixedScreen screen({1024, 768});
   const Platform platform{.clock = &clock,
                           .player = &player,
                           .pictures = &pictures,
-                          .probe = &probe,
+                          .files = &files,
                           .screen = &screen,
                           .data_root_candidates = {root}};
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "shared/text_file.h"
+#include "base/text_file.h"
 #include "test_support.h"
 
 namespace tramberla::test {
@@ -176,10 +176,9 @@ TEST_F(Menu, ASettingsFileThatCannotBeWrittenStopsTheProgramAndKeepsTheOldOne) {
   const std::string before = tree.read("Tramberla/Dati/Impostazioni.txt");
   send(d, "key 27");
   send(d, "click lblEsci 0");
-  inject_write_failure(WriteStep::Create, EACCES);
+  d.files().break_step(WriteStep::Create, EACCES);
   const std::string answer = d.execute("advance 1500");
-  inject_write_failure(std::nullopt);
-  EXPECT_EQ(answer, "error: Impossibile scrivere il file «" + tree.root() +
+    EXPECT_EQ(answer, "error: Impossibile scrivere il file «" + tree.root() +
                         "Tramberla/Dati/Impostazioni.txt»: accesso negato.");
   EXPECT_EQ(d.exit_status(), 1);
   EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), before);

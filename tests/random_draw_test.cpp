@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/engine.h"
+#include "base/random_draw.h"
 
 namespace tramberla {
 namespace {

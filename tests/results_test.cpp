@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shared/text_file.h"
+#include "base/text_file.h"
 #include "test_support.h"
 
 namespace tramberla::test {
@@ -166,13 +166,12 @@ TEST(Ranking, AFailedWriteStopsTheProgramAndKeepsTheOldFile) {
   auto s = start(tree);
   begin_game(*s.driver);
   const std::string before = tree.read("Tramberla/Dati/Classifica.txt");
-  inject_write_failure(WriteStep::Sync, 28 /* ENOSPC */);
+  s.driver->files().break_step(WriteStep::Sync, 28 /* ENOSPC */);
   std::string last;
   for (const auto& [card, slots] : slots_by_card(*s.driver)) {
     for (int slot : slots) s.driver->execute("click ImgCarta " + std::to_string(slot));
     last = s.driver->execute("advance 2250");
   }
-  inject_write_failure(std::nullopt);
   EXPECT_EQ(last, "error: Impossibile scrivere il file «" + tree.root() +
                       "Tramberla/Dati/Classifica.txt»: spazio su disco esaurito.");
   EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), before);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/shell.h"
+#include "game/game.h"
+#include "window/scaling.h"
 #include "test_support.h"
 
 namespace tramberla::test {

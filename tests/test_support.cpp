@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shared/text_file.h"
+#include "base/text_file.h"
 
 namespace tramberla::test {
 

@@ -1,12 +1,12 @@
 // The name box as an ordinary text box: who gets the keys, selection, moves
 // and deletions by words, the clipboard, the mouse's caret and the input
 // method's composition.
-#include "shell/text_box.h"
+#include "window/text_box.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/clipboard.h"
-#include "shell/shell.h"
+#include "base/clipboard.h"
+#include "game/game.h"
 #include "test_support.h"
 
 namespace tramberla::test {

@@ -1,4 +1,4 @@
-#include "shared/text_file.h"
+#include "base/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
+#include "platform/headless.h"
 #include "test_support.h"
 
 namespace tramberla {
@@ -70,11 +71,11 @@ class AtomicWrite : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.path("Tramberla/Dati"))) ++n;
     return n;
   }
-  void TearDown() override { inject_write_failure(std::nullopt); }
+  FaultyFiles files;
 };
 
 TEST_F(AtomicWrite, ReplacesTheFileWhole) {
-  write_file_atomically(path(), "new contents");
+  files.write_atomically(path(), "new contents");
   EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), "new contents");
   EXPECT_EQ(files_in_folder(), 2u);
   struct stat st {};
@@ -90,9 +91,9 @@ TEST_F(AtomicWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
                                                 {WriteStep::Close, EIO},
                                                 {WriteStep::Rename, EACCES}};
   for (const auto& [step, error] : failures) {
-    inject_write_failure(step, error);
+    files.break_step(step, error);
     try {
-      write_file_atomically(path(), "half a new file");
+      files.write_atomically(path(), "half a new file");
       ADD_FAILURE() << "no error at step " << static_cast<int>(step);
     } catch (const FatalError& e) {
       const std::string report = e.what();
@@ -107,7 +108,7 @@ TEST_F(AtomicWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
 TEST_F(AtomicWrite, AMissingFolderIsReportedWithTheFileName) {
   const std::string missing = tree.path("Nessuna/Cartella/Classifica.txt").string();
   try {
-    write_file_atomically(missing, "x");
+    files.write_atomically(missing, "x");
     ADD_FAILURE();
   } catch (const FatalError& e) {
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
@@ -117,7 +118,7 @@ TEST_F(AtomicWrite, AMissingFolderIsReportedWithTheFileName) {
 
 TEST(ReadWholeFile, AMissingFileSaysNotFound) {
   try {
-    read_whole_file("/nonexistent/Tramberla/Dati/Classifica.txt");
+    PosixFiles().read_whole("/nonexistent/Tramberla/Dati/Classifica.txt");
     ADD_FAILURE();
   } catch (const FatalError& e) {
     EXPECT_STREQ(e.what(),

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/fatal_error.h"
-#include "shared/text_file.h"
-#include "shell/window.h"
+#include "base/fatal_error.h"
+#include "base/text_file.h"
+#include "window/window.h"
 
 namespace tramberla {
 
 void CaricaImpostazioni(Window& w) {
   const std::string path = w.data_path(kSettingsFile);
-  const std::string bytes = read_whole_file(path);
+  const std::string bytes = w.platform.files->read_whole(path);
   QuotedValueReader reader(bytes);
   const int targets[3] = {w.ids.TxtGiocatore, w.ids.lblScritteVarie[0], w.ids.lblScritteVarie[1]};
   for (int i = 0; i < 3; ++i) {
@@ -24,7 +24,7 @@ void SalvaImpostazioni(Window& w) {
   const std::string bytes = quoted_line(w.elements.at(w.ids.TxtGiocatore).caption) +
                             quoted_line(w.elements.at(w.ids.lblScritteVarie[0]).caption) +
                             quoted_line(w.elements.at(w.ids.lblScritteVarie[1]).caption);
-  write_file_atomically(w.data_path(kSettingsFile), bytes);
+  w.platform.files->write_atomically(w.data_path(kSettingsFile), bytes);
 }
 
 }  // namespace tramberla

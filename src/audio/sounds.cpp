@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 

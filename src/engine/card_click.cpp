@@ -1,6 +1,6 @@
 #include "audio/sounds.h"
 #include "engine/engine.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 

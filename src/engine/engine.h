@@ -9,12 +9,6 @@ namespace tramberla {
 
 struct Window;
 
-// A whole number 1..n from the generator mixed with the clock's minute and
-// second.
-int NumeroCasuale(Window& w, int n);
-// The same draw on given inputs, for whoever needs to check it.
-int numero_casuale(int n, double r, int minute, int second);
-
 void cmdAvvia_Click(Window& w);
 void cmdScegli6_Click(Window& w);
 void cmdDistribuisci_Click(Window& w);

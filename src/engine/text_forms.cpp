@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 

@@ -7,10 +7,11 @@
 
 #include "engine/engine.h"
 #include "platform/data_folders.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/player_folder.h"
-#include "shell/shell.h"
-#include "shell/text_box.h"
+#include "game/game.h"
+#include "window/scaling.h"
+#include "window/text_box.h"
 
 namespace tramberla {
 namespace {
@@ -111,7 +112,7 @@ Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time
   p.clock = &clock_;
   p.player = &player_;
   p.pictures = &pictures_;
-  p.probe = &probe_;
+  p.files = &files_;
   p.screen = &screen_;
   std::string player_folder = options.player_folder;
   if (options.candidates) {

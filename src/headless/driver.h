@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "base/clipboard.h"
 #include "platform/headless.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 
@@ -42,6 +42,8 @@ class Driver {
 
   Window& window() { return *window_; }
   RecordingPlayer& player() { return player_; }
+  // The disk the game writes to, which a test may make fail.
+  FaultyFiles& files() { return files_; }
 
  private:
   std::string run(const std::string& line);
@@ -53,7 +55,7 @@ class Driver {
   RecordingPlayer player_;
   MemoryClipboard clipboard_;
   FileCheckingPictures pictures_;
-  DirectoryProbe probe_;
+  FaultyFiles files_;
   FixedScreen screen_;
   std::unique_ptr<PlayerDataFolder> player_data_;
   std::unique_ptr<Window> window_;

@@ -1,7 +1,7 @@
 #include "audio/settings.h"
 #include "audio/sounds.h"
 #include "menu/menu.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 

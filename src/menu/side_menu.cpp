@@ -1,6 +1,6 @@
 #include "audio/sounds.h"
 #include "menu/menu.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {

@@ -1,12 +1,14 @@
 // The platform without a screen or speakers: virtual time, a recording media
-// player, pictures that need only to be readable files.
+// player, pictures that need only to be readable files, a disk that can fail.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/platform.h"
+#include "platform/posix_files.h"
 
 namespace tramberla {
 
@@ -33,13 +35,9 @@ class RecordingPlayer : public MediaPlayer {
   const std::string& file(int channel) const { return files_.at(channel); }
 
  private:
-  std::vector<std::string> files_ = std::vector<std::string>(53);
+  std::vector<std::string> files_ = std::vector<std::string>(kChannels);
   std::vector<std::pair<int, std::string>> log_;
 };
-
-// FatalError naming the picture unless its file can be opened and read and
-// is not empty: the file system's own reason comes before any decoding.
-void check_picture_readable(const std::string& path);
 
 // Only checks that the file can be read, so that a missing or unreadable
 // picture stops the program exactly where the real one would.
@@ -48,11 +46,21 @@ class FileCheckingPictures : public PictureLoader {
   void load(const std::string& path) override;
 };
 
-// Looks the name up in its folder, so that the stored letter case is
-// reported even on a file system that ignores case.
-class DirectoryProbe : public FileProbe {
+// The real files, with a disk that can be made to fail one step of every
+// atomic write with a given error.
+class FaultyFiles : public PosixFiles {
  public:
-  std::optional<std::string> stored_name(const std::string& path) const override;
+  void break_step(std::optional<WriteStep> step, int error = 0) {
+    broken_step_ = step;
+    error_ = error;
+  }
+
+ protected:
+  int failure_at(WriteStep step) const override { return broken_step_ == step ? error_ : 0; }
+
+ private:
+  std::optional<WriteStep> broken_step_;
+  int error_ = 0;
 };
 
 class FixedScreen : public Screen {

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "platform/fatal_error.h"
-#include "shared/text_file.h"
+#include "base/fatal_error.h"
+#include "platform/posix_files.h"
 
 namespace tramberla {
 namespace {
@@ -54,7 +54,8 @@ void link_shared(const std::string& link, const std::string& target) {
 void copy_once(const std::string& from, const std::string& to) {
   struct stat st;
   if (::lstat(to.c_str(), &st) == 0) return;
-  write_file_atomically(to, read_whole_file(from));
+  PosixFiles files;
+  files.write_atomically(to, files.read_whole(from));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "results/results.h"
-#include "shared/text_file.h"
-#include "shell/window.h"
+#include "base/text_file.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {
@@ -13,7 +13,7 @@ constexpr LeaderboardTables::Column kFileOrder[] = {LeaderboardTables::NomeCosto
 
 void CaricaClassifica(Window& w) {
   const std::string path = w.data_path(kLeaderboardFile);
-  const std::string bytes = read_whole_file(path);
+  const std::string bytes = w.platform.files->read_whole(path);
   QuotedValueReader reader(bytes);
   int count = 0;
   for (int row = 1; row <= 10; ++row) {
@@ -33,7 +33,7 @@ void SalvaClassifica(Window& w) {
   for (int row = 1; row <= 10; ++row) {
     for (auto column : kFileOrder) bytes += quoted_line(w.tables.text(column, row));
   }
-  write_file_atomically(w.data_path(kLeaderboardFile), bytes);
+  w.platform.files->write_atomically(w.data_path(kLeaderboardFile), bytes);
 }
 
 }  // namespace tramberla

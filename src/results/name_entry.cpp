@@ -2,7 +2,7 @@
 #include "audio/sounds.h"
 #include "engine/engine.h"
 #include "results/results.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 

@@ -4,9 +4,9 @@
 
 #include "audio/sounds.h"
 #include "engine/engine.h"
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "results/results.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "sdl/sdl_handles.h"
-#include "shell/elements.h"
+#include "base/elements.h"
 
 namespace tramberla::sdl {
 

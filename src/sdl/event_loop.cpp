@@ -11,7 +11,7 @@
 
 #include "sdl/input.h"
 #include "sdl/name_box.h"
-#include "shell/shell.h"
+#include "game/game.h"
 
 namespace tramberla::sdl {
 namespace {

@@ -2,10 +2,10 @@
 // deadline, hand the event to the logic, redraw when something changed.
 #pragma once
 
-#include "platform/platform.h"
+#include "base/platform.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_audio.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla::sdl {
 

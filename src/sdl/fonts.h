@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "sdl/sdl_handles.h"
-#include "shell/elements.h"
+#include "base/elements.h"
 
 namespace tramberla::sdl {
 

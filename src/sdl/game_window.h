@@ -2,7 +2,7 @@
 // display it starts on.
 #pragma once
 
-#include "platform/platform.h"
+#include "base/platform.h"
 #include "sdl/sdl_handles.h"
 
 namespace tramberla::sdl {

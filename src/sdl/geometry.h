@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "shell/elements.h"
-#include "shell/shell.h"
+#include "base/elements.h"
+#include "window/scaling.h"
 
 namespace tramberla::sdl {
 

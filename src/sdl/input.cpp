@@ -2,8 +2,8 @@
 
 #include "sdl/geometry.h"
 #include "sdl/name_box.h"
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "game/game.h"
+#include "window/window.h"
 
 namespace tramberla::sdl {
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/clipboard.h"
+#include "base/clipboard.h"
 #include "sdl/fonts.h"
 
 namespace tramberla {

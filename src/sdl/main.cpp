@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/data_folders.h"
-#include "platform/fatal_error.h"
-#include "platform/headless.h"
+#include "base/fatal_error.h"
+#include "platform/posix_files.h"
 #include "platform/player_folder.h"
 #include "sdl/command_line.h"
 #include "sdl/event_loop.h"
@@ -26,8 +26,8 @@
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_clock.h"
 #include "sdl/sdl_pictures.h"
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "game/game.h"
+#include "window/window.h"
 
 namespace {
 
@@ -67,13 +67,13 @@ int run(const tramberla::DataFolders& folders) {
   DisplayScreen screen(starting_display());
   MixerPlayer player;
   SdlPictures pictures;
-  DirectoryProbe probe;
+  PosixFiles files;
   LinkedPlayerFolder player_data(folders.player);
 
   const Platform platform{.clock = &clock,
                           .player = &player,
                           .pictures = &pictures,
-                          .probe = &probe,
+                          .files = &files,
                           .screen = &screen,
                           .data_root_candidates = folders.probe_order(),
                           .shared_candidates = folders.shared.size(),

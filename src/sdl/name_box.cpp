@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sdl/geometry.h"
-#include "shell/shell.h"
+#include "game/game.h"
 
 namespace tramberla::sdl {
 namespace {

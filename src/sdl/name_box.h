@@ -9,7 +9,7 @@
 #include "sdl/fonts.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/text_line.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla::sdl {
 

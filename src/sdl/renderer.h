@@ -4,7 +4,7 @@
 #include "sdl/fonts.h"
 #include "sdl/sdl_pictures.h"
 #include "sdl/texture_cache.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla::sdl {
 

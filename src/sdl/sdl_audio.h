@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 #include "sdl/sdl_handles.h"
 
 namespace tramberla::sdl {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 
 namespace tramberla::sdl {
 

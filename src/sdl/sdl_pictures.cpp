@@ -2,8 +2,8 @@
 
 #include <SDL_image.h>
 
-#include "platform/fatal_error.h"
-#include "platform/headless.h"
+#include "base/fatal_error.h"
+#include "platform/posix_files.h"
 #include "sdl/builtin_images.h"
 
 namespace tramberla::sdl {

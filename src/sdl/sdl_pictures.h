@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "platform/platform.h"
+#include "base/platform.h"
 #include "sdl/sdl_handles.h"
-#include "shell/elements.h"
+#include "base/elements.h"
 
 namespace tramberla::sdl {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "sdl/caption_fit.h"
-#include "shell/shell.h"
+#include "window/scaling.h"
 
 namespace tramberla::sdl {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "sdl/fonts.h"
 #include "sdl/sdl_handles.h"
-#include "shell/elements.h"
+#include "base/elements.h"
 
 namespace tramberla::sdl {
 

@@ -10,7 +10,7 @@
 #include "sdl/caption_fit.h"
 #include "sdl/geometry.h"
 #include "sdl_scene.h"
-#include "shell/shell.h"
+#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {

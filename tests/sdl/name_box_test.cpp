@@ -10,8 +10,8 @@
 #include "sdl/geometry.h"
 #include "sdl/input.h"
 #include "sdl_scene.h"
-#include "shell/shell.h"
-#include "shell/text_box.h"
+#include "game/game.h"
+#include "window/text_box.h"
 
 namespace tramberla::sdl::test {
 namespace {

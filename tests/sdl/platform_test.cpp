@@ -5,12 +5,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 #include "sdl/builtin_images.h"
 #include "sdl/fonts.h"
 #include "sdl/input.h"
 #include "sdl_scene.h"
-#include "shell/shell.h"
+#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "sdl/geometry.h"
 #include "sdl/shapes.h"
 #include "sdl_scene.h"
-#include "shell/shell.h"
+#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {

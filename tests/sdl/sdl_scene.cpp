@@ -10,7 +10,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "shell/shell.h"
+#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {
@@ -75,7 +75,7 @@ Scene::Scene(PixelSize screen) : screen_(screen) {
   const Platform p{.clock = &clock_,
                    .player = &player_,
                    .pictures = &pictures_,
-                   .probe = &probe_,
+                   .files = &files_,
                    .screen = &screen_,
                    .data_root_candidates = {tree_.root()}};
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -10,7 +10,7 @@
 #include "sdl/fonts.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_pictures.h"
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla::sdl::test {
 
@@ -52,7 +52,7 @@ class Scene {
   VirtualClock clock_{1, {12, 0, 0}};
   RecordingPlayer player_;
   SdlPictures pictures_;
-  DirectoryProbe probe_;
+  PosixFiles files_;
   FixedScreen screen_;
   FontCache fonts_;
   SDL_Surface* surface_ = nullptr;

@@ -35,17 +35,4 @@ class QuotedValueReader {
 // apostrophe.
 std::string quoted_line(std::string_view utf8_value);
 
-// The whole file, or FatalError naming it.
-std::string read_whole_file(const std::string& path);
-
-// Writes a file so that at every moment either the old or the new contents
-// are on disk, whole: a temporary file in the same folder, flushed to disk,
-// then renamed over the old one. Failure throws FatalError naming the file
-// and leaves the old one untouched.
-void write_file_atomically(const std::string& path, std::string_view bytes);
-
-// Test hook: the step of an atomic write that should fail, and the error.
-enum class WriteStep { Create, Write, Sync, Close, Rename };
-void inject_write_failure(std::optional<WriteStep> step, int error = 0);
-
 }  // namespace tramberla

@@ -1,8 +1,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "game/game.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {
@@ -13,7 +13,7 @@ std::optional<size_t> last_hit(const Window& w, size_t end) {
   const std::vector<std::string>& candidates = w.platform.data_root_candidates;
   for (size_t i = 0; i < end && i < candidates.size(); ++i) {
     const std::optional<std::string> stored =
-        w.platform.probe->stored_name(candidates[i] + "Tramberla/Dati/Classifica.txt");
+        w.platform.files->stored_name(candidates[i] + "Tramberla/Dati/Classifica.txt");
     if (stored && *stored == "Classifica.txt") hit = i;
   }
   return hit;

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "window/scaling.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {

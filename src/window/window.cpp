@@ -1,6 +1,6 @@
-#include "shell/window.h"
+#include "window/window.h"
 
-#include "shell/layout.h"
+#include "window/layout.h"
 
 namespace tramberla {
 
@@ -65,9 +65,9 @@ std::string Window::card_back_path(std::string_view dorso) const {
   return data_path(dorso == "R" ? "Tramberla/Carte/Dorso Rosso.jpg" : "Tramberla/Carte/Dorso Blu.jpg");
 }
 
-double Window::next_random() {
-  // 53 random bits over 2^53: uniform, and never 1.0.
-  return static_cast<double>(random() >> 11) * 0x1.0p-53;
+int NumeroCasuale(Window& w, int n) {
+  const TimeOfDay t = w.platform.clock->time_of_day();
+  return numero_casuale(n, w.random.next(), t.minute, t.second);
 }
 
 }  // namespace tramberla

@@ -1,9 +1,9 @@
-#include "shell/text_box.h"
+#include "window/text_box.h"
 
 #include <algorithm>
 
-#include "platform/clipboard.h"
-#include "shell/window.h"
+#include "base/clipboard.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {

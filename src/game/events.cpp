@@ -2,9 +2,9 @@
 #include "engine/engine.h"
 #include "menu/menu.h"
 #include "results/results.h"
-#include "shell/shell.h"
-#include "shell/text_box.h"
-#include "shell/window.h"
+#include "game/game.h"
+#include "window/text_box.h"
+#include "window/window.h"
 
 namespace tramberla {
 

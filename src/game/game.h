@@ -1,4 +1,5 @@
-// Start-up, scaling, the splash, and the delivery of events to handlers.
+// The game as a whole: start-up, the splash, and the delivery of events to
+// the handlers of every part of it.
 #pragma once
 
 #include <cstddef>
@@ -20,14 +21,6 @@ std::string resolve_data_root(Window& w);
 
 // The whole start-up sequence; FatalError when a file cannot be read.
 void Form_Load(Window& w);
-
-// Fits the window and its layout to the screen, once.
-void Ridimensiona(Window& w);
-struct ScaleFactors {
-  double dx, kx, ky, kf;
-};
-ScaleFactors scale_factors(float screen_width_twips, float screen_height_twips);
-inline constexpr float kTwipsPerPixel = 15;
 
 void TmrSplash_Timer(Window& w);
 

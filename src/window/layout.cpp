@@ -1,8 +1,8 @@
-#include "shell/layout.h"
+#include "window/layout.h"
 
 #include <string>
 
-#include "shell/window.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {

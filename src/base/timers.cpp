@@ -1,4 +1,4 @@
-#include "shell/timers.h"
+#include "base/timers.h"
 
 namespace tramberla {
 namespace {

@@ -1,15 +1,8 @@
-#include "shared/text_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "base/text_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <vector>
 
-#include "platform/fatal_error.h"
 
 namespace tramberla {
 namespace {
@@ -74,16 +67,6 @@ char32_t next_code_point(std::string_view s, size_t& i) {
   }
   i += extra + 1;
   return c;
-}
-
-std::optional<WriteStep> g_fail_step;
-int g_fail_error = 0;
-
-// True when a test asked this step to fail; errno then holds its error.
-bool injected(WriteStep step) {
-  if (!g_fail_step || *g_fail_step != step) return false;
-  errno = g_fail_error;
-  return true;
 }
 
 }  // namespace
@@ -166,70 +149,6 @@ std::string quoted_line(std::string_view utf8_value) {
   for (char c : utf8_to_cp1252(utf8_value)) line += c == '"' ? '\'' : c;
   line += "\"\r\n";
   return line;
-}
-
-std::string read_whole_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_file("aprire", path, reason_for_errno(errno));
-  std::string data;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      fail_file("leggere", path, reason_for_errno(err));
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return data;
-}
-
-void write_file_atomically(const std::string& path, std::string_view bytes) {
-  std::string temp = path + ".tmp-XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = injected(WriteStep::Create) ? -1 : ::mkstemp(name.data());
-  if (fd < 0) fail_file("scrivere", path, reason_for_errno(errno));
-  temp.assign(name.data());
-  auto give_up = [&](int err) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    fail_file("scrivere", path, reason_for_errno(err));
-  };
-  // mkstemp makes the file private; give it the usual permissions instead.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = injected(WriteStep::Write) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) give_up(errno);
-    done += static_cast<size_t>(n);
-  }
-  if (injected(WriteStep::Sync) || ::fsync(fd) != 0) give_up(errno);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (injected(WriteStep::Close) || closed != 0) give_up(errno);
-  if (injected(WriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) give_up(errno);
-  // Make the rename itself durable.
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
-void inject_write_failure(std::optional<WriteStep> step, int error) {
-  g_fail_step = step;
-  g_fail_error = error;
 }
 
 }  // namespace tramberla

@@ -1,4 +1,4 @@
-#include "shell/elements.h"
+#include "base/elements.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include <cerrno>
 

@@ -3,18 +3,17 @@
 #pragma once
 
 #include <array>
-#include <random>
 #include <string>
 #include <string_view>
 
-#include "engine/game_state.h"
-#include "platform/platform.h"
-#include "shell/elements.h"
-#include "shell/timers.h"
+#include "window/game_state.h"
+#include "base/platform.h"
+#include "base/random_draw.h"
+#include "base/elements.h"
+#include "base/timers.h"
 
 namespace tramberla {
 
-inline constexpr int kChannels = 53;
 inline constexpr int kBoardRows = 12;  // 0 header, 1..10 entries, 11 scratch
 
 // Ids of the elements the logic works with, resolved once.
@@ -62,7 +61,7 @@ struct Window {
   LeaderboardTables tables;
   TimerSet timers;
   std::array<std::string, kChannels> channel_files;  // mmcAudio(0..52) file names
-  std::mt19937_64 random;
+  RandomSource random;
 
   bool box_has_focus = false;  // TxtGiocatore holds the keyboard focus
   size_t caret = 0;            // byte offset into the box's text
@@ -92,9 +91,11 @@ struct Window {
   void set_picture(int id, const std::string& path);
   // The card back of the given colour code ("R" red, anything else blue).
   std::string card_back_path(std::string_view dorso) const;
-  // Uniform 0 <= r < 1.
-  double next_random();
 };
+
+// A whole number 1..n from the window's generator and the clock's minute and
+// second.
+int NumeroCasuale(Window& w, int n);
 
 // Every relative path names folders with this separator.
 inline constexpr std::string_view kDati = "Tramberla/Dati/";

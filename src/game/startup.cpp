@@ -3,9 +3,10 @@
 #include "audio/sounds.h"
 #include "engine/engine.h"
 #include "results/results.h"
-#include "shell/layout.h"
-#include "shell/shell.h"
-#include "shell/window.h"
+#include "window/layout.h"
+#include "game/game.h"
+#include "window/scaling.h"
+#include "window/window.h"
 
 namespace tramberla {
 namespace {

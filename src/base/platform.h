@@ -1,6 +1,8 @@
-// The few things the game needs from the machine it runs on. Everything
-// above this line is plain logic; each interface has a headless
-// implementation (tests, the headless driver) and an SDL2 one (the game).
+// The few things the game needs from the machine it runs on: the game
+// reaches the operating system only through these. The real program fills
+// them with the POSIX and SDL2 implementations; tests and the headless
+// driver with virtual time, a recording player and files whose writes can be
+// made to fail.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,9 @@ class Clock {
   virtual uint64_t random_seed() const = 0;
 };
 
+// The window's audio channels: sound effects and tunes, each its own player.
+inline constexpr int kChannels = 53;
+
 // One media player per audio channel: a file name, set once, and four
 // commands. Commands never wait and never report failure.
 class MediaPlayer {
@@ -46,12 +51,23 @@ class PictureLoader {
   virtual void load(const std::string& path) = 0;
 };
 
-// Whether a file exists, answered with the file's name as the file system
-// stores it (which may differ in letter case from the name asked for).
-class FileProbe {
+// The steps of an atomic write, in order: a temporary file is created
+// beside the target, written, flushed to disk, closed, and renamed over the
+// target.
+enum class WriteStep { Create, Write, Sync, Close, Rename };
+
+// The files of the data tree. Failures throw FatalError naming the file and
+// the reason, in Italian.
+class Files {
  public:
-  virtual ~FileProbe() = default;
+  virtual ~Files() = default;
+  // Whether a file exists, answered with the file's name as the file system
+  // stores it (which may differ in letter case from the name asked for).
   virtual std::optional<std::string> stored_name(const std::string& path) const = 0;
+  virtual std::string read_whole(const std::string& path) const = 0;
+  // At every moment either the old or the new contents are on disk, whole;
+  // a failure leaves the old file untouched and no temporary behind.
+  virtual void write_atomically(const std::string& path, std::string_view bytes) = 0;
 };
 
 struct PixelSize {
@@ -84,7 +100,7 @@ struct Platform {
   Clock* clock = nullptr;
   MediaPlayer* player = nullptr;
   PictureLoader* pictures = nullptr;
-  FileProbe* probe = nullptr;
+  Files* files = nullptr;
   Screen* screen = nullptr;
   // Folder prefixes that may hold the data tree, probed in this order.
   std::vector<std::string> data_root_candidates;
