@@ -173,8 +173,8 @@ TEST_F(Game, AFailedThirdCardSaysNoAndTurnsAllThreeBack) {
   EXPECT_EQ(get("lblPuoiGiocare"), "No");
   send(d, "advance 1");
   EXPECT_EQ(get("lblPuoiGiocare"), "Sì");
-  for (int s : {first->second[0], first->second[1], other->second[0]}) {
-    EXPECT_EQ(get("lblCarta " + std::to_string(s) + " mark"), "0");
+  for (int slot : {first->second[0], first->second[1], other->second[0]}) {
+    EXPECT_EQ(get("lblCarta " + std::to_string(slot) + " mark"), "0");
   }
   const auto channels = started(audio_log(d));
   ASSERT_EQ(channels.size(), 6u);
@@ -189,7 +189,7 @@ TEST_F(Game, ATripleLeavesTheTableCardByCard) {
   begin_game(d);
   const std::vector<int> slots = slots_by_card(d).begin()->second;
   audio_log(d);
-  for (int s : slots) click(s);
+  for (int slot : slots) click(slot);
   send(d, "advance 1249");
   EXPECT_EQ(get("ImgCarta " + std::to_string(slots[0]) + " visible"), "1");
   send(d, "advance 1");

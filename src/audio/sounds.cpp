@@ -2,50 +2,52 @@
 
 #include <cstdio>
 
-#include "engine/engine.h"
 #include "window/window.h"
 
 namespace tramberla {
 
 std::string channel_relative_path(int c) {
   char name[48];
-  if (c == 0) return "Tramberla/Audio/VIA1.Wav";
-  if (c >= 1 && c <= 12) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/SI%02d.Wav", c);
+  // A numbered run: the file's number in the run, or 0 when `c` lies outside.
+  auto in_run = [c](int first, int count) { return c >= first && c < first + count ? c - first + 1 : 0; };
+  if (const int n = in_run(kFirstSiChannel, 12)) {
+    std::snprintf(name, sizeof name, "Tramberla/Audio/SI%02d.Wav", n);
     return name;
   }
-  if (c >= 13 && c <= 16) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/CARTA%d.Wav", c - 12);
+  if (const int n = in_run(kFirstCartaChannel, 4)) {
+    std::snprintf(name, sizeof name, "Tramberla/Audio/CARTA%d.Wav", n);
     return name;
   }
-  if (c >= 20 && c <= 23) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/Class%d.Wav", c - 19);
+  if (const int n = in_run(kFirstClassChannel, 4)) {
+    std::snprintf(name, sizeof name, "Tramberla/Audio/Class%d.Wav", n);
     return name;
   }
-  if (c >= 27 && c <= 43) {
-    std::snprintf(name, sizeof name, "Tramberla/Musiche/%02d.mid", c - 26);
+  if (const int n = in_run(kFirstTuneChannel, kTunes)) {
+    std::snprintf(name, sizeof name, "Tramberla/Musiche/%02d.mid", n);
     return name;
   }
-  if (c >= 46 && c <= 52) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/NO%d.wav", c - 45);
+  if (const int n = in_run(kFirstNoChannel, 7)) {
+    std::snprintf(name, sizeof name, "Tramberla/Audio/NO%d.wav", n);
     return name;
   }
   switch (c) {
-    case 17:
+    case kChannelVia1:
+      return "Tramberla/Audio/VIA1.Wav";
+    case kChannelVia2:
       return "Tramberla/Audio/VIA2.Wav";
-    case 18:
+    case kChannelPomvel:
       return "Tramberla/Audio/Pomvel.Wav";
-    case 19:
+    case kChannelTic:
       return "Tramberla/Audio/Tic.Wav";
-    case 24:
+    case kChannelClick:
       return "Tramberla/Audio/Click.Wav";
-    case 25:
+    case kChannelGioca1:
       return "Tramberla/Audio/Gioca1.Wav";
-    case 26:
+    case kChannelGioca2:
       return "Tramberla/Audio/Gioca2.Wav";
-    case 44:
+    case kChannelCiaoCiao:
       return "Tramberla/Audio/CiaoCiao.wav";
-    case 45:
+    case kChannelLiv:
       return "Tramberla/Audio/Liv.wav";
     default:
       return {};
@@ -65,32 +67,33 @@ void SuonaCanale(Window& w, int channel) {
   w.platform.player->command(channel, "Play");
 }
 
-void SuonaNo(Window& w) { SuonaCanale(w, 45 + NumeroCasuale(w, 7)); }
+void SuonaNo(Window& w) { SuonaCanale(w, nth_channel(kFirstNoChannel, NumeroCasuale(w, 7))); }
 
+// Two sets of the SI sounds, picked from by a draw of 1..5 and of 1..7.
 void SuonaSi1(Window& w) {
-  static constexpr int kChannels[] = {0, 2, 3, 9, 11, 12};
-  SuonaCanale(w, kChannels[NumeroCasuale(w, 5)]);
+  static constexpr int kSi[] = {0, 2, 3, 9, 11, 12};
+  SuonaCanale(w, nth_channel(kFirstSiChannel, kSi[NumeroCasuale(w, 5)]));
 }
 
 void SuonaSi2(Window& w) {
-  static constexpr int kChannels[] = {0, 1, 4, 5, 6, 7, 8, 10};
-  SuonaCanale(w, kChannels[NumeroCasuale(w, 7)]);
+  static constexpr int kSi[] = {0, 1, 4, 5, 6, 7, 8, 10};
+  SuonaCanale(w, nth_channel(kFirstSiChannel, kSi[NumeroCasuale(w, 7)]));
 }
 
-void SuonaVia(Window& w) { SuonaCanale(w, NumeroCasuale(w, 2) == 1 ? 0 : 17); }
+void SuonaVia(Window& w) { SuonaCanale(w, NumeroCasuale(w, 2) == 1 ? kChannelVia1 : kChannelVia2); }
 
-// The card sounds draw before they look at the switch, so that the draws
-// that follow them stay the same whether the sound is on or off.
+// Every caller plays the card sounds only with the sound on; the switch is
+// looked at again after the draw so that either is safe to call on its own.
 void SuonaCarta(Window& w) {
   const int v = NumeroCasuale(w, 12);
   if (!w.sound_on()) return;
-  SuonaCanale(w, 13 + (v - 1) / 4);
+  SuonaCanale(w, nth_channel(kFirstCartaChannel, 1 + (v - 1) / 4));
 }
 
 void SuonaMazzo(Window& w) {
   const int v = NumeroCasuale(w, 3);
   if (!w.sound_on()) return;
-  SuonaCanale(w, 12 + v);
+  SuonaCanale(w, nth_channel(kFirstCartaChannel, v));
 }
 
 }  // namespace tramberla

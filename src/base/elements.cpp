@@ -1,6 +1,7 @@
 #include "base/elements.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tramberla {
 namespace {
@@ -31,6 +32,7 @@ int ElementTable::add(Element element) {
 }
 
 Element& ElementTable::edit(int id) {
+  assert(id >= 0 && id < size() && "no such element");
   elements_[id].revision = ++revision_;
   return elements_[id];
 }

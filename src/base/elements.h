@@ -3,6 +3,7 @@
 // shown. The logic only edits this table; a front end draws it.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ struct Element {
 
   bool visible = true;
   bool enabled = true;
+  // Which of the game's click handlers a click on it goes to; 0 for none.
+  // The game names the kinds; the table only keeps them.
+  int click_handler = 0;
 
   int layer = 0;          // stacking among the elements of the same container
   uint64_t revision = 0;  // last change, for redrawing only what changed
@@ -80,7 +84,10 @@ class ElementTable {
   int add(Element element);
 
   int size() const { return static_cast<int>(elements_.size()); }
-  const Element& at(int id) const { return elements_[id]; }
+  const Element& at(int id) const {
+    assert(id >= 0 && id < size() && "no such element");
+    return elements_[id];
+  }
   // Every change goes through here so that the table knows what to redraw.
   Element& edit(int id);
   uint64_t revision() const { return revision_; }

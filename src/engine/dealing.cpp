@@ -58,7 +58,7 @@ void TmrDistribuisci_Timer(Window& w) {
   w.show(w.ids.ImgCarta[n]);
   if (w.sound_on()) SuonaMazzo(w);
   if (n == kSlots) {
-    if (w.sound_on()) SuonaCanale(w, NumeroCasuale(w, 2) == 1 ? 25 : 26);
+    if (w.sound_on()) SuonaCanale(w, NumeroCasuale(w, 2) == 1 ? kChannelGioca1 : kChannelGioca2);
     g.lblDistribuisci = 0;
     g.lblPuoiGiocare = true;
     w.stop_timer(TimerId::TmrDistribuisci);

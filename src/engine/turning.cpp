@@ -25,14 +25,8 @@ void end_game(Window& w) {
   FinePartita(w);
   w.show(w.ids.FraClassifica);
   w.show(w.ids.FraCasella);
-  w.set_caption(w.ids.lblScritteVarie[2], "Regole");
-  for (int i = 0; i <= 3; ++i) w.show(w.ids.lblScritteVarie[i]);
-  for (int i = 0; i < 6; ++i) {
-    w.show(w.ids.ShpIniziale[i]);
-    w.show(w.ids.ImgIniziale[i]);
-  }
-  w.show(w.ids.lblScritteVarie[8]);
-  for (int i = 1; i <= 4; ++i) w.show(w.ids.ImgClick[i]);
+  w.set_caption(w.ids.lblScritteVarie[2], kShowRules);
+  for (int id : start_screen_elements(w.ids)) w.show(id);
 }
 
 }  // namespace

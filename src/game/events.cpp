@@ -1,8 +1,10 @@
 #include "audio/playlist.h"
+#include "base/keys.h"
 #include "engine/engine.h"
 #include "menu/menu.h"
 #include "results/results.h"
 #include "game/game.h"
+#include "window/layout.h"
 #include "window/text_box.h"
 #include "window/window.h"
 
@@ -39,14 +41,21 @@ void deliver_click(Window& w, std::optional<int> element) {
     Form_Click(w);
   } else {
     const Element& e = w.elements.at(*element);
-    if (e.name == "ImgCarta") {
-      ImgCarta_Click(w, e.index);
-    } else if (e.name == "ImgClick") {
-      ImgClick_Click(w, e.index);
-    } else if (e.name == "lblEsci") {
-      lblEsci_Click(w, e.index);
-    } else if (*element == w.ids.TxtGiocatore) {
-      give_box_focus(w);
+    switch (click_handler(e)) {
+      case ClickHandler::Card:
+        ImgCarta_Click(w, e.index);
+        break;
+      case ClickHandler::SideMenu:
+        ImgClick_Click(w, e.index);
+        break;
+      case ClickHandler::ExitAnswer:
+        lblEsci_Click(w, e.index);
+        break;
+      case ClickHandler::NameBox:
+        give_box_focus(w);
+        break;
+      case ClickHandler::None:
+        break;
     }
   }
   update_focus(w);
@@ -74,14 +83,14 @@ void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
     TxtGiocatore_KeyDown(w, key_code, shift);
     // The rules promise that Esc leaves the game at any moment, so the window
     // sees it even while the name box has the keyboard.
-    if (key_code == 27) Form_KeyDown(w, key_code, shift);
+    if (key_code == keys::kEscape) Form_KeyDown(w, key_code, shift);
   } else {
     // Tab walks into the window's only field, selecting it as fields are
     // when tabbed into. Enter, which the instruction asks for, gives the
     // box the focus too, so that a second Enter starts the game.
-    if ((key_code == 9 || key_code == 13) && !(shift & 4) && !w.box_has_focus && box_can_take_focus(w)) {
+    if ((key_code == keys::kTab || key_code == keys::kEnter) && !(shift & keys::kAlt) && !w.box_has_focus && box_can_take_focus(w)) {
       give_box_focus(w);
-      if (key_code == 9) text_box_select_all(w);
+      if (key_code == keys::kTab) text_box_select_all(w);
     }
     Form_KeyDown(w, key_code, shift);
   }

@@ -3,48 +3,12 @@
 #include "audio/sounds.h"
 #include "engine/engine.h"
 #include "results/results.h"
-#include "window/layout.h"
 #include "game/game.h"
 #include "window/scaling.h"
 #include "window/window.h"
 
 namespace tramberla {
 namespace {
-
-// Design positions of what start-up places before scaling.
-void place_elements(Window& w) {
-  const ElementIds& ids = w.ids;
-  ElementTable& t = w.elements;
-  auto move = [&](int id, float left, float top) {
-    Element& e = t.edit(id);
-    e.left = left;
-    e.top = top;
-  };
-  move(ids.FraSplash, 0, 0);
-  move(ids.FraClassifica, 2720, 315);
-  move(ids.FraRegole, 2720, 315);
-  move(ids.FraEsci, 2720, 315);
-  move(ids.FraCasella, 2730, 9135);
-  move(ids.lblScritteVarie[0], 555, 6665);
-  move(ids.lblScritteVarie[1], 555, 10330);
-  move(ids.lblScritteVarie[2], 13020, 6665);
-  move(ids.lblScritteVarie[3], 13020, 10330);
-  for (int s = 1; s <= kSlots; ++s) {
-    const int row = (s - 1) / 6;
-    const int col = (s - 1) % 6;
-    move(ids.ShpCarta[s], kShpCartaLeft[col], kShpCartaTop[row]);
-    move(ids.ImgCarta[s], kImgCartaLeft[col], kImgCartaTop[row]);
-  }
-  const float corner_frame_top[3] = {315, 3990, 7665};
-  const float corner_picture_top[3] = {413, 4245, 7920};
-  for (int i = 0; i < 6; ++i) {
-    const bool right = i >= 3;
-    const bool decoration = i % 3 == 0;
-    move(ids.ShpIniziale[i], right ? 12705 : 210, corner_frame_top[i % 3]);
-    const float left = decoration ? (right ? 12803 : 308) : (right ? 12945 : 450);
-    move(ids.ImgIniziale[i], left, corner_picture_top[i % 3]);
-  }
-}
 
 void show_switch_look(Window& w, int caption, int picture, bool on) {
   w.set_back(caption, on ? colors::kRed : colors::kBlue);
@@ -84,7 +48,6 @@ void Form_Load(Window& w) {
   show_switch_look(w, w.ids.lblScritteVarie[1], w.ids.ImgIniziale[2], w.music_on());
   w.set_caption(w.ids.lblScritteVarie[10], kCreditText);
   w.set_caption(w.ids.lblScritteVarie[7], rules_text());
-  place_elements(w);
   Ridimensiona(w);
   CaricaAudio(w);
   w.state.lblDorso = NumeroCasuale(w, 2) == 1 ? "R" : "B";

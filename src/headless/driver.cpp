@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/data_folders.h"
 #include "base/fatal_error.h"
+#include "base/keys.h"
 #include "platform/player_folder.h"
 #include "game/game.h"
 #include "window/scaling.h"
@@ -219,11 +220,11 @@ std::string Driver::run(const std::string& line) {
     int shift = 0;
     for (size_t i = 2; i < words.size(); ++i) {
       if (words[i] == "shift") {
-        shift |= 1;
+        shift |= keys::kShift;
       } else if (words[i] == "ctrl") {
-        shift |= 2;
+        shift |= keys::kCtrl;
       } else if (words[i] == "alt") {
-        shift |= 4;
+        shift |= keys::kAlt;
       } else {
         return "error: modificatore sconosciuto: " + words[i];
       }

@@ -1,12 +1,13 @@
 #include "audio/settings.h"
 #include "audio/sounds.h"
+#include "base/keys.h"
 #include "menu/menu.h"
 #include "window/window.h"
 
 namespace tramberla {
 
 void Form_KeyDown(Window& w, int key_code, int /*shift*/) {
-  if (key_code == 27) w.show(w.ids.FraEsci);
+  if (key_code == keys::kEscape) w.show(w.ids.FraEsci);
 }
 
 void lblEsci_Click(Window& w, int index) {
@@ -14,8 +15,7 @@ void lblEsci_Click(Window& w, int index) {
   if (index == 1) {
     w.hide(ids.FraEsci);
     if (w.sound_on()) SuonaSi2(w);
-    w.set_back(ids.lblScritteVarie[3], colors::kRed);
-    w.set_picture(ids.ImgIniziale[5], w.card_back_path("R"));
+    set_exit_button(w, false);
     return;
   }
   if (w.sound_on()) SuonaCanale(w, kChannelPomvel);

@@ -18,14 +18,19 @@ void flip_switch(Window& w, int caption, int picture, std::string_view on_text, 
 
 }  // namespace
 
+void set_exit_button(Window& w, bool down) {
+  w.set_back(w.ids.lblScritteVarie[3], down ? colors::kBlue : colors::kRed);
+  w.set_picture(w.ids.ImgIniziale[5], w.card_back_path(down ? "B" : "R"));
+}
+
 void ImgClick_Click(Window& w, int index) {
   const ElementIds& ids = w.ids;
   switch (index) {
     case 1:
-      flip_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], "Audio: Sì", "Audio: No");
+      flip_switch(w, ids.lblScritteVarie[0], ids.ImgIniziale[1], kAudioOn, kAudioOff);
       break;
     case 2:
-      flip_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], "Musiche: Sì", "Musiche: No");
+      flip_switch(w, ids.lblScritteVarie[1], ids.ImgIniziale[2], kMusicOn, kMusicOff);
       break;
     case 3:
       if (w.elements.at(ids.FraEsci).visible) {
@@ -33,25 +38,23 @@ void ImgClick_Click(Window& w, int index) {
         break;
       }
       if (w.sound_on()) SuonaCanale(w, kChannelClick);
-      if (w.elements.at(ids.lblScritteVarie[2]).caption != "Classifiche") {
-        w.set_caption(ids.lblScritteVarie[2], "Classifiche");
+      if (!w.rules_shown()) {
+        w.set_caption(ids.lblScritteVarie[2], kShowLeaderboards);
         w.hide(ids.FraClassifica);
         w.show(ids.FraRegole);
       } else {
-        w.set_caption(ids.lblScritteVarie[2], "Regole");
+        w.set_caption(ids.lblScritteVarie[2], kShowRules);
         w.hide(ids.FraRegole);
         w.show(ids.FraClassifica);
       }
       break;
     case 4:
       if (w.sound_on()) SuonaCanale(w, kChannelClick);
-      if (w.elements.at(ids.lblScritteVarie[3]).back == colors::kBlue) {
-        w.set_back(ids.lblScritteVarie[3], colors::kRed);
-        w.set_picture(ids.ImgIniziale[5], w.card_back_path("R"));
+      if (w.exit_button_down()) {
+        set_exit_button(w, false);
         w.hide(ids.FraEsci);
       } else {
-        w.set_back(ids.lblScritteVarie[3], colors::kBlue);
-        w.set_picture(ids.ImgIniziale[5], w.card_back_path("B"));
+        set_exit_button(w, true);
         w.show(ids.FraEsci);
       }
       break;

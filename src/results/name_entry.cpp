@@ -1,4 +1,5 @@
 #include "audio/playlist.h"
+#include "base/keys.h"
 #include "audio/sounds.h"
 #include "engine/engine.h"
 #include "results/results.h"
@@ -7,7 +8,7 @@
 namespace tramberla {
 
 void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
-  if (key_code != 13) return;
+  if (key_code != keys::kEnter) return;
   GameState& g = w.state;
   const ElementIds& ids = w.ids;
 
@@ -15,12 +16,7 @@ void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
   w.hide(ids.FraClassifica);
   w.hide(ids.FraRegole);
   w.hide(ids.FraCasella);
-  for (int i = 0; i <= 3; ++i) w.hide(ids.lblScritteVarie[i]);
-  for (int i = 0; i < 6; ++i) {
-    w.hide(ids.ShpIniziale[i]);
-    w.hide(ids.ImgIniziale[i]);
-  }
-  w.hide(ids.lblScritteVarie[8]);
+  for (int id : start_screen_elements(ids)) w.hide(id);
 
   g.lblDorso = g.lblDorso == "B" ? "R" : "B";
   const std::string back = w.card_back_path(g.lblDorso);
@@ -38,7 +34,6 @@ void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
   w.set_fore(ids.lblRisultatoProva, colors::kDarkRed);
   g.lblPrezzo[0] = 0;
   g.lblTempo.value = 0;
-  for (int i = 1; i <= 4; ++i) w.hide(ids.ImgClick[i]);
   cmdAvvia_Click(w);
   w.start_timer(TimerId::TmrDistribuisci);
   if (w.music_on()) cmdSuona_Click(w);

@@ -76,13 +76,13 @@ void FinePartita(Window& w) {
 
   w.set_caption(w.ids.lblRisultatoProva, "Risultato: " + cost + " Euro spesi in " + time + " Secondi!");
   const int code = placement_code(pos_cost, pos_time);
-  int fanfare = 23;
+  int fanfare = nth_channel(kFirstClassChannel, 4);
   if (code == 12) {
-    fanfare = 20;
+    fanfare = nth_channel(kFirstClassChannel, 1);
   } else if (code == 4 || code == 6 || code == 8 || code == 9) {
-    fanfare = 21;
+    fanfare = nth_channel(kFirstClassChannel, 2);
   } else if (code >= 1 && code <= 3) {
-    fanfare = 22;
+    fanfare = nth_channel(kFirstClassChannel, 3);
   }
   if (w.sound_on()) SuonaCanale(w, fanfare);
   if (code == 0) {

@@ -1,5 +1,6 @@
 #include "sdl/input.h"
 
+#include "base/keys.h"
 #include "sdl/geometry.h"
 #include "sdl/name_box.h"
 #include "game/game.h"
@@ -11,45 +12,45 @@ std::optional<int> virtual_key(SDL_Keycode key) {
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 13;
+      return keys::kEnter;
     case SDLK_ESCAPE:
-      return 27;
+      return keys::kEscape;
     case SDLK_BACKSPACE:
-      return 8;
+      return keys::kBackspace;
     case SDLK_DELETE:
-      return 46;
+      return keys::kDelete;
     case SDLK_LEFT:
-      return 37;
+      return keys::kLeft;
     case SDLK_RIGHT:
-      return 39;
+      return keys::kRight;
     case SDLK_UP:
-      return 38;
+      return keys::kUp;
     case SDLK_DOWN:
-      return 40;
+      return keys::kDown;
     case SDLK_HOME:
-      return 36;
+      return keys::kHome;
     case SDLK_END:
-      return 35;
+      return keys::kEnd;
     case SDLK_TAB:
-      return 9;
+      return keys::kTab;
     case SDLK_INSERT:
-      return 45;
+      return keys::kInsert;
     case SDLK_SPACE:
-      return 32;
+      return keys::kSpace;
     default:
       break;
   }
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-  if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return keys::kF1 + (key - SDLK_F1);
   return std::nullopt;
 }
 
 int shift_bits(Uint16 mod) {
   int bits = 0;
-  if (mod & KMOD_SHIFT) bits |= 1;
-  if (mod & KMOD_CTRL) bits |= 2;
-  if (mod & KMOD_ALT) bits |= 4;
+  if (mod & KMOD_SHIFT) bits |= keys::kShift;
+  if (mod & KMOD_CTRL) bits |= keys::kCtrl;
+  if (mod & KMOD_ALT) bits |= keys::kAlt;
   return bits;
 }
 
@@ -113,7 +114,7 @@ bool handle_input(Window& w, const SDL_Event& event, InputContext& context) {
       const int shift = shift_bits(event.key.keysym.mod);
       // Alt+F4 is the usual way to close a window; without a window manager
       // nobody else turns it into a closing request.
-      if (key == SDLK_F4 && (shift & 4)) return true;
+      if (key == SDLK_F4 && (shift & keys::kAlt)) return true;
       if (const auto code = virtual_key(key)) deliver_key(w, *code, shift, context.clipboard);
       return false;
     }

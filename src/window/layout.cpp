@@ -142,11 +142,11 @@ void build_window_elements(Builder& b, ElementIds& ids) {
   }
 
   ids.lblScritteVarie[0] = b.label("lblScritteVarie", 0, kNoContainer, {555, 6665, 1635, 405}, 14.25f, colors::kWhite,
-                                   "Audio: Sì", true, colors::kRed);
+                                   std::string(kAudioOn), true, colors::kRed);
   ids.lblScritteVarie[1] = b.label("lblScritteVarie", 1, kNoContainer, {555, 10330, 1695, 400}, 14.25f, colors::kWhite,
-                                   "Musiche: Sì", true, colors::kRed);
+                                   std::string(kMusicOn), true, colors::kRed);
   ids.lblScritteVarie[2] = b.label("lblScritteVarie", 2, kNoContainer, {13020, 6665, 1695, 400}, 14.25f, colors::kWhite,
-                                   "Classifiche", true, colors::kRed);
+                                   std::string(kShowLeaderboards), true, colors::kRed);
   ids.lblScritteVarie[3] = b.label("lblScritteVarie", 3, kNoContainer, {13020, 10330, 1695, 400}, 14.25f,
                                    colors::kWhite, "Esci", true, colors::kRed);
   ids.lblScritteVarie[8] = b.label("lblScritteVarie", 8, kNoContainer, {13185, 900, 1485, 2640}, 12.0f, colors::kWhite,
@@ -256,6 +256,11 @@ void build_design_layout(Window& w) {
   Builder b(w.elements);
   build_panels(b, w.ids);
   build_window_elements(b, w.ids);
+  auto handled_by = [&](int id, ClickHandler handler) { b.edit(id).click_handler = static_cast<int>(handler); };
+  for (int s = 1; s <= kSlots; ++s) handled_by(w.ids.ImgCarta[s], ClickHandler::Card);
+  for (int i = 1; i <= 4; ++i) handled_by(w.ids.ImgClick[i], ClickHandler::SideMenu);
+  for (int id : w.ids.lblEsci) handled_by(id, ClickHandler::ExitAnswer);
+  handled_by(w.ids.TxtGiocatore, ClickHandler::NameBox);
 }
 
 }  // namespace tramberla

@@ -4,11 +4,18 @@
 
 #include <string_view>
 
+#include "base/elements.h"
+
 namespace tramberla {
 
 struct Window;
 
 void build_design_layout(Window& w);
+
+// What a click on an element does, set by the layout on every element that
+// takes clicks, so that renaming an element cannot silently cut it off.
+enum class ClickHandler { None, Card, SideMenu, ExitAnswer, NameBox };
+inline ClickHandler click_handler(const Element& e) { return static_cast<ClickHandler>(e.click_handler); }
 
 inline constexpr float kDesignWidth = 15360;
 inline constexpr float kDesignHeight = 11520;

@@ -12,15 +12,14 @@ struct Scaled {
   bool font;       // font size scaled
 };
 
-// The elements that follow the screen, in the order they are scaled.
-std::vector<Scaled> scaled_elements(const ElementIds& ids) {
+// The elements that follow the screen.
+std::vector<Scaled> scaled_elements(const ElementTable& elements, const ElementIds& ids) {
   std::vector<Scaled> list;
   for (int id : {ids.FraCasella, ids.FraClassifica, ids.FraEsci, ids.FraRegole, ids.FraSplash}) {
     list.push_back({id, true, false});
   }
   list.push_back({ids.ImgSplash, false, false});
-  for (int i = 0; i <= 3; ++i) list.push_back({ids.lblScritteVarie[i], true, true});
-  list.push_back({ids.lblScritteVarie[8], true, true});
+  for (int id : start_screen_elements(ids)) list.push_back({id, true, elements.at(id).kind == ElementKind::Label});
   for (int i = 4; i <= 7; ++i) list.push_back({ids.lblScritteVarie[i], false, true});
   for (int i = 9; i <= 12; ++i) list.push_back({ids.lblScritteVarie[i], false, true});
   for (int k = 0; k <= 10; ++k) {
@@ -29,12 +28,7 @@ std::vector<Scaled> scaled_elements(const ElementIds& ids) {
     }
   }
   list.push_back({ids.lblRisultatoProva, false, true});
-  for (int i = 1; i <= 4; ++i) list.push_back({ids.ImgClick[i], true, false});
   list.push_back({ids.ShpRiquadro, false, false});
-  for (int i = 0; i < 6; ++i) {
-    list.push_back({ids.ShpIniziale[i], true, false});
-    list.push_back({ids.ImgIniziale[i], true, false});
-  }
   list.push_back({ids.TxtGiocatore, false, true});
   for (int s = 1; s <= kSlots; ++s) {
     list.push_back({ids.ShpCarta[s], true, false});
@@ -67,7 +61,7 @@ void Ridimensiona(Window& w) {
   const float sw = static_cast<float>(px.width) * kTwipsPerPixel;
   const float sh = static_cast<float>(px.height) * kTwipsPerPixel;
   const ScaleFactors f = scale_factors(sw, sh);
-  for (const Scaled& s : scaled_elements(w.ids)) {
+  for (const Scaled& s : scaled_elements(w.elements, w.ids)) {
     Element& e = w.elements.edit(s.id);
     e.height = static_cast<float>(e.height * f.ky);
     e.top = static_cast<float>(e.top * f.ky);

@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "base/clipboard.h"
+#include "base/keys.h"
 #include "window/window.h"
 
 namespace tramberla {
 namespace {
 
-enum Key {
-  kBackspace = 8,
-  kTab = 9,
-  kEnd = 35,
-  kHome = 36,
-  kLeft = 37,
-  kRight = 39,
-  kInsert = 45,
-  kDelete = 46,
-};
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+using namespace keys;
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

@@ -34,9 +34,26 @@ Window::Window(const Platform& p) : platform(p), tables(elements, ids) {
   timers.start(TimerId::TmrSplash, platform.clock->now_ms());
 }
 
-bool Window::sound_on() const { return elements.at(ids.lblScritteVarie[0]).caption == "Audio: Sì"; }
+std::vector<int> start_screen_elements(const ElementIds& ids) {
+  std::vector<int> list(ids.lblScritteVarie.begin(), ids.lblScritteVarie.begin() + 4);
+  for (int i = 0; i < 6; ++i) {
+    list.push_back(ids.ShpIniziale[i]);
+    list.push_back(ids.ImgIniziale[i]);
+  }
+  list.push_back(ids.lblScritteVarie[8]);
+  list.insert(list.end(), ids.ImgClick.begin() + 1, ids.ImgClick.end());
+  return list;
+}
 
-bool Window::music_on() const { return elements.at(ids.lblScritteVarie[1]).caption == "Musiche: Sì"; }
+bool Window::sound_on() const { return elements.at(ids.lblScritteVarie[0]).caption == kAudioOn; }
+
+bool Window::music_on() const { return elements.at(ids.lblScritteVarie[1]).caption == kMusicOn; }
+
+// Any caption but the one that brings the leaderboards back counts as
+// leaderboards shown, as the button does.
+bool Window::rules_shown() const { return elements.at(ids.lblScritteVarie[2]).caption == kShowLeaderboards; }
+
+bool Window::exit_button_down() const { return elements.at(ids.lblScritteVarie[3]).back == colors::kBlue; }
 
 void Window::show(int id, bool visible) {
   if (elements.at(id).visible != visible) elements.edit(id).visible = visible;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "window/game_state.h"
 #include "base/platform.h"
@@ -16,21 +17,51 @@ namespace tramberla {
 
 inline constexpr int kBoardRows = 12;  // 0 header, 1..10 entries, 11 scratch
 
+// The switches keep their state in what the player sees, as the settings
+// file does: the captions of the two sound switches, the caption of the
+// button that swaps the rules and the leaderboards (it names the panel a
+// press brings back), and the colour of the exit button.
+inline constexpr std::string_view kAudioOn = "Audio: Sì";
+inline constexpr std::string_view kAudioOff = "Audio: No";
+inline constexpr std::string_view kMusicOn = "Musiche: Sì";
+inline constexpr std::string_view kMusicOff = "Musiche: No";
+inline constexpr std::string_view kShowRules = "Regole";
+inline constexpr std::string_view kShowLeaderboards = "Classifiche";
+
+// No element: what an id holds until the layout sets it, and what the
+// unused first slot of an array counted from 1 keeps.
+inline constexpr int kNoElement = -1;
+
+template <size_t N>
+constexpr std::array<int, N> no_elements() {
+  std::array<int, N> ids{};
+  ids.fill(kNoElement);
+  return ids;
+}
+
 // Ids of the elements the logic works with, resolved once.
 struct ElementIds {
-  int FraSplash, FraRegole, FraClassifica, FraEsci, FraCasella;
-  int ImgSplash;
-  std::array<int, 13> lblScritteVarie;
-  std::array<int, 6> ShpIniziale, ImgIniziale;
-  std::array<int, 5> ImgClick;                     // [1..4]
-  std::array<int, kSlots + 1> ShpCarta, ImgCarta;  // [1..18]
-  std::array<int, kBoardRows> lblNomeCosto, lblCosto, lblNomeTempo, lblTime;
-  std::array<int, 11> lblPosizione;
-  int lblRisultatoProva;
-  int TxtGiocatore;
-  std::array<int, 2> lblEsci;
-  int ImgZv, ShpRiquadro;
+  int FraSplash = kNoElement, FraRegole = kNoElement, FraClassifica = kNoElement, FraEsci = kNoElement,
+      FraCasella = kNoElement;
+  int ImgSplash = kNoElement;
+  std::array<int, 13> lblScritteVarie = no_elements<13>();
+  std::array<int, 6> ShpIniziale = no_elements<6>(), ImgIniziale = no_elements<6>();
+  std::array<int, 5> ImgClick = no_elements<5>();  // [1..4]
+  std::array<int, kSlots + 1> ShpCarta = no_elements<kSlots + 1>(),
+                              ImgCarta = no_elements<kSlots + 1>();  // [1..18]
+  std::array<int, kBoardRows> lblNomeCosto = no_elements<kBoardRows>(), lblCosto = no_elements<kBoardRows>(),
+                              lblNomeTempo = no_elements<kBoardRows>(), lblTime = no_elements<kBoardRows>();
+  std::array<int, 11> lblPosizione = no_elements<11>();
+  int lblRisultatoProva = kNoElement;
+  int TxtGiocatore = kNoElement;
+  std::array<int, 2> lblEsci = no_elements<2>();
+  int ImgZv = kNoElement, ShpRiquadro = kNoElement;
 };
+
+// What the start screen shows around the leaderboards and a game hides: the
+// four switches with their captions, the six corner cards and the corner
+// credit.
+std::vector<int> start_screen_elements(const ElementIds& ids);
 
 // The two top-ten tables. Their cells are the captions and colours of the
 // labels on the leaderboards panel, so this is a view, not a copy.
@@ -56,7 +87,7 @@ struct Window {
 
   Platform platform;
   ElementTable elements;
-  ElementIds ids{};
+  ElementIds ids;
   GameState state;
   LeaderboardTables tables;
   TimerSet timers;
@@ -76,8 +107,12 @@ struct Window {
   std::string startup_notice;
 
   // Shortcuts the handlers share.
-  bool sound_on() const;  // "Audio: Sì"
-  bool music_on() const;  // "Musiche: Sì"
+  bool sound_on() const;
+  bool music_on() const;
+  // The rules panel stands where the leaderboards were.
+  bool rules_shown() const;
+  // The exit button was pressed and its panel is up.
+  bool exit_button_down() const;
   std::string data_path(std::string_view relative) const { return state.lblDir + std::string(relative); }
   void start_timer(TimerId id) { timers.start(id, platform.clock->now_ms()); }
   void stop_timer(TimerId id) { timers.stop(id); }

@@ -48,11 +48,11 @@ void write_tone_wav(const fs::path& path, int ms) {
 // A General MIDI tune of four loud piano notes, one after another.
 void write_tune(const fs::path& path) {
   std::vector<uint8_t> track;
-  for (uint8_t note : {60, 64, 67, 72}) {
+  for (uint8_t note : {uint8_t{60}, uint8_t{64}, uint8_t{67}, uint8_t{72}}) {
     for (uint8_t b : {uint8_t{0x00}, uint8_t{0x90}, note, uint8_t{0x7F}}) track.push_back(b);
     for (uint8_t b : {uint8_t{0x83}, uint8_t{0x60}, uint8_t{0x80}, note, uint8_t{0x40}}) track.push_back(b);
   }
-  for (uint8_t b : {0x00, 0xFF, 0x2F, 0x00}) track.push_back(b);
+  for (uint8_t b : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x2F}, uint8_t{0x00}}) track.push_back(b);
   std::ofstream o(path, std::ios::binary);
   const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
   o.write(reinterpret_cast<const char*>(header), sizeof header);

@@ -158,8 +158,8 @@ TEST_P(Screens, TheSplashIsNotKeptOnceItIsGone) {
   EXPECT_LT(s.frames().cache().spare_bytes(), screen_bytes / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kScreens), [](const auto& info) {
-  return std::to_string(info.param.size.width) + "x" + std::to_string(info.param.size.height);
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kScreens), [](const auto& screen) {
+  return std::to_string(screen.param.size.width) + "x" + std::to_string(screen.param.size.height);
 });
 
 TEST(Frames, UnchangedElementsAreNotPaintedAgain) {
