@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
 #include "sdl/fonts.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_pictures.h"
-#include "game/game.h"
 #include "window/window.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "audio/settings.h"
 #include "base/fatal_error.h"
+#include "base/text_file.h"
 #include "platform/headless.h"
 #include "results/results.h"
-#include "base/text_file.h"
 #include "window/window.h"
 
 namespace {

@@ -10,12 +10,11 @@ foreach(n RANGE 1 40)
 endforeach()
 file(WRITE "${WORK}/Tramberla/Carte/Dorso Rosso.jpg" "red")
 file(WRITE "${WORK}/Tramberla/Carte/Dorso Blu.jpg" "blue")
+# The leaderboard the game ships (STARTING_DATA, its Dati folder); the
+# settings are other ones, with both switches off.
+file(COPY "${STARTING_DATA}/Classifica.txt" DESTINATION "${WORK}/Tramberla/Dati"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 string(ASCII 13 CR)
-set(board "")
-foreach(i RANGE 1 10)
-  string(APPEND board "\"Zelvotto\"${CR}\n\"10000000\"${CR}\n\"Zelvotto\"${CR}\n\"1000000\"${CR}\n")
-endforeach()
-file(WRITE "${WORK}/Tramberla/Dati/Classifica.txt" "${board}")
 file(WRITE "${WORK}/Tramberla/Dati/Impostazioni.txt" "\"Anna\"${CR}\n\"Audio: No\"${CR}\n\"Musiche: No\"${CR}\n")
 
 file(WRITE "${WORK}/script.txt" "advance 3000\nclick TxtGiocatore\nkey 13\nadvance 5400\nget lblPuoiGiocare\nkey 27\nclick lblEsci 0\nadvance 1500\nget lblPuoiGiocare\n")

@@ -134,7 +134,7 @@ TEST_F(Menu, YesSaysGoodbyeSavesTheSettingsAndEndsTheProgram) {
   EXPECT_EQ(get("lblEsci 0 enabled"), "0");
   EXPECT_EQ(send(d, "click lblEsci 0"), "ignored");
   EXPECT_EQ(send(d, "advance 1499"), "ok");
-  EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), settings_bytes("Giocatore", "Audio: Sì", "Musiche: Sì"));
+  EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), starting_settings_bytes());
   EXPECT_EQ(send(d, "advance 1"), "exited");
   EXPECT_EQ(d.exit_status(), 0);
   EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), "\"Giocina\"\r\n\"Audio: No\"\r\n\"Musiche: S\xEC\"\r\n");

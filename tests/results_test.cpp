@@ -12,12 +12,17 @@ namespace {
 
 using Row = std::array<std::string, 4>;  // cost name, Euro, time name, seconds
 
-// Ten rows; the ones not given are empty.
+// Ten rows; the ones not given are empty, as in the shipped file.
 std::string leaderboard(const std::vector<Row>& rows) {
+  const std::string starting = starting_leaderboard_bytes();
+  const size_t row_bytes = starting.size() / 10;
   std::string bytes;
   for (size_t r = 0; r < 10; ++r) {
-    const Row row = r < rows.size() ? rows[r] : Row{"Zelvotto", "10000000", "Zelvotto", "1000000"};
-    for (const std::string& v : row) bytes += quoted_line(v);
+    if (r < rows.size()) {
+      for (const std::string& v : rows[r]) bytes += quoted_line(v);
+    } else {
+      bytes += starting.substr(r * row_bytes, row_bytes);
+    }
   }
   return bytes;
 }
@@ -68,7 +73,7 @@ TEST(Ranking, AFirstGamePlacesTheMeFirstInBothAndRewritesTheFile) {
   EXPECT_EQ(cell(d, "lblCosto", 11), "10000000");
   EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"),
             "\"Giocatore\"\r\n\"18\"\r\n\"Giocatore\"\r\n\"13\"\r\n" +
-                empty_leaderboard_bytes().substr(0, empty_leaderboard_bytes().size() / 10 * 9));
+                starting_leaderboard_bytes().substr(0, starting_leaderboard_bytes().size() / 10 * 9));
 
   // The next game start clears the highlight, and only that.
   send(d, "click TxtGiocatore");

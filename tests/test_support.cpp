@@ -5,16 +5,29 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "base/text_file.h"
 
 namespace tramberla::test {
 
-std::string empty_leaderboard_bytes() {
-  std::string bytes;
-  for (int row = 0; row < 10; ++row) bytes += "\"Zelvotto\"\r\n\"10000000\"\r\n\"Zelvotto\"\r\n\"1000000\"\r\n";
-  return bytes;
+namespace {
+
+// A missing or unreadable file throws: an empty string would pass for a
+// damaged file and test something else without a word.
+std::string starting_file(const char* name) {
+  const std::filesystem::path path = std::filesystem::path(TRAMBERLA_STARTING_DATA) / name;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in || bytes.str().empty()) throw std::runtime_error("cannot read the starting file " + path.string());
+  return bytes.str();
 }
+
+}  // namespace
+
+std::string starting_leaderboard_bytes() { return starting_file("Classifica.txt"); }
+std::string starting_settings_bytes() { return starting_file("Impostazioni.txt"); }
 
 std::string settings_bytes(const std::string& name, const std::string& audio, const std::string& music) {
   return quoted_line(name) + quoted_line(audio) + quoted_line(music);
@@ -30,8 +43,8 @@ DataTree::DataTree() {
   }
   write("Tramberla/Carte/Dorso Rosso.jpg", "red back");
   write("Tramberla/Carte/Dorso Blu.jpg", "blue back");
-  write("Tramberla/Dati/Classifica.txt", empty_leaderboard_bytes());
-  write("Tramberla/Dati/Impostazioni.txt", settings_bytes("Giocatore", "Audio: Sì", "Musiche: Sì"));
+  write("Tramberla/Dati/Classifica.txt", starting_leaderboard_bytes());
+  write("Tramberla/Dati/Impostazioni.txt", starting_settings_bytes());
 }
 
 DataTree::~DataTree() {

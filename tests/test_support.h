@@ -11,8 +11,10 @@
 
 namespace tramberla::test {
 
-// Ten empty leaderboard rows, as the game ships them.
-std::string empty_leaderboard_bytes();
+// The leaderboard (ten empty rows) and the settings as the game ships them:
+// the files under data/Tramberla/Dati, read afresh on every call.
+std::string starting_leaderboard_bytes();
+std::string starting_settings_bytes();
 // Settings bytes for a name and the two switch captions (UTF-8 in, CP1252 out).
 std::string settings_bytes(const std::string& name, const std::string& audio, const std::string& music);
 

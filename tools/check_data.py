@@ -8,13 +8,17 @@ Only the standard library is used, so CI can run it anywhere. Every file the
 game opens by name must exist with that exact letter case (the game runs on
 case-sensitive file systems too), pictures must be baseline JPEGs of the size
 the layout expects, sounds plain 16-bit PCM that start and end quietly, tunes
-must last their playing time (the game chains them by the clock), and the two
-text files must hold exactly the bytes the game's parser expects.
+must last their playing time (the game chains them by the clock, with the
+seconds in src/audio/tune_lengths.h), and the two text files must hold exactly
+the bytes tools/gen_text.py writes, which the game's parser expects.
 """
 import os
+import re
 import struct
 import sys
 import wave
+
+from gen_text import CLASSIFICA, IMPOSTAZIONI
 
 CARD_SIZE = (375, 588)
 BUILTIN_JPEGS = {
@@ -37,11 +41,13 @@ SOUNDS = (
     + [("Class%d.Wav" % k, JINGLE_MAX) for k in range(1, 5)]
     + [("NO%d.wav" % k, EFFECT_MAX) for k in range(1, 8)]
 )
-PLAYING_TIME = [83, 67, 60, 137, 63, 90, 228, 79, 91, 248, 82, 106, 249, 101, 165, 341, 171]
-TEXTS = {
-    "Classifica.txt": b'"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n' * 10,
-    "Impostazioni.txt": b'"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n',
-}
+# The game counts each tune down by this table, so the tools take the numbers
+# from the game's own source instead of keeping a copy.
+TUNE_LENGTHS_H = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                              "src", "audio", "tune_lengths.h")
+TUNES = 17
+# What tools/gen_text.py writes is what the tree must ship.
+TEXTS = {"Classifica.txt": CLASSIFICA, "Impostazioni.txt": IMPOSTAZIONI}
 MAX_TOTAL = 15 * 1024 * 1024
 
 
@@ -194,6 +200,24 @@ def midi_length(data):
     return seconds + (end - last_tick) * us / 1e6 / division
 
 
+def tune_seconds(header=TUNE_LENGTHS_H):
+    """Playing times of tunes 1..17 in seconds, from the game's kTuneSeconds table.
+
+    Strict on purpose: anything but plain numbers between the braces (a
+    comment, a constant) or another count is an error rather than a guess.
+    """
+    with open(header, encoding="utf-8") as f:
+        found = re.search(r"\bkTuneSeconds\s*=\s*\{([^}]*)\}", f.read())
+    if not found:
+        raise Bad("%s: no kTuneSeconds = {...} table" % header)
+    items = [v.strip() for v in found.group(1).split(",")]
+    if items and items[-1] == "":
+        items.pop()
+    if not all(re.fullmatch(r"\d+", v) for v in items) or len(items) != TUNES + 1 or items[0] != "0":
+        raise Bad("%s: kTuneSeconds is not 0 and %d whole numbers of seconds" % (header, TUNES))
+    return [int(v) for v in items[1:]]
+
+
 # --- the tree --------------------------------------------------------------
 
 def exact(folder, name):
@@ -205,7 +229,7 @@ def exact(folder, name):
     return os.path.join(folder, name)
 
 
-def checks(data_dir, builtin_dir):
+def checks(data_dir, builtin_dir, playing_times):
     game = os.path.join(data_dir, "Tramberla")
     cards = os.path.join(game, "Carte")
     for k in range(1, 41):
@@ -217,7 +241,7 @@ def checks(data_dir, builtin_dir):
     for name, limit in SOUNDS:
         yield os.path.join(audio, name), lambda n=name, l=limit: check_wav(exact(audio, n), l)
     music = os.path.join(game, "Musiche")
-    for k, target in enumerate(PLAYING_TIME, start=1):
+    for k, target in enumerate(playing_times, start=1):
         name = "%02d.mid" % k
 
         def tune(n=name, want=target):
@@ -264,9 +288,14 @@ def main(argv):
     data_dir = os.path.abspath(argv[1])
     builtin_dir = os.path.abspath(argv[2]) if len(argv) > 2 else os.path.join(
         os.path.dirname(data_dir), "assets", "builtin")
+    try:
+        playing_times = tune_seconds()
+    except (Bad, OSError) as e:
+        print("FAIL %s" % e, file=sys.stderr)
+        return 1
     failures = 0
     count = 0
-    for path, check in checks(data_dir, builtin_dir):
+    for path, check in checks(data_dir, builtin_dir, playing_times):
         count += 1
         try:
             check()

@@ -6,12 +6,15 @@ its chords, an accompaniment pattern that suits the dance (tarantella,
 waltz, march...), a second voice in thirds on later passes, light percussion,
 and a final cadence with a held chord. The tempo is solved so that the last
 release lands exactly on the tune's playing time, which the game relies on to
-chain tunes without gaps.
+chain tunes without gaps; the times are read from the game's own table in
+src/audio/tune_lengths.h.
 """
 import os
 import sys
 
 import mido
+
+from check_data import tune_seconds
 
 TPB = 480          # ticks per quarter note
 UNIT = TPB // 2    # note lengths below are counted in eighth notes
@@ -27,8 +30,6 @@ OBOE, CLARINET, PICCOLO, FLUTE = 68, 71, 72, 73
 # Steel guitar with fast repeated notes is the General MIDI stand-in for a mandolin.
 MANDOLIN = STEEL
 TREMOLO = {MANDOLIN}
-
-PLAYING_TIME = [83, 67, 60, 137, 63, 90, 228, 79, 91, 248, 82, 106, 249, 101, 165, 341, 171]
 
 NOTE_PC = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -509,7 +510,8 @@ def main(root):
     out = os.path.join(root, "data", "Tramberla", "Musiche")
     os.makedirs(out, exist_ok=True)
     report = []
-    for i, (plan, target) in enumerate(zip(TUNES, PLAYING_TIME), start=1):
+    # The game's own table: it starts the next tune when these seconds have passed.
+    for i, (plan, target) in enumerate(zip(TUNES, tune_seconds(), strict=True), start=1):
         events, programs, tempos, end, scale = arrange(plan, target)
         mid = to_midi(events, programs, tempos, end, TITLES[i - 1])
         path = os.path.join(out, "%02d.mid" % i)

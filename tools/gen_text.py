@@ -7,6 +7,8 @@ double quotes, CR LF after each line, Windows-1252 text.
 import os
 import sys
 
+# The one place these bytes are spelled out: check_data.py holds the shipped
+# files to them, and the tests and benchmarks read the shipped files.
 CLASSIFICA = b'"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n' * 10
 IMPOSTAZIONI = '"Giocatore"\r\n"Audio: Sì"\r\n"Musiche: Sì"\r\n'.encode("cp1252")
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "headless/driver.h"
@@ -29,9 +31,12 @@ class BenchTree {
     }
     write("Tramberla/Carte/Dorso Rosso.jpg", "x");
     write("Tramberla/Carte/Dorso Blu.jpg", "x");
-    std::string board;
-    for (int i = 0; i < 10; ++i) board += "\"Zelvotto\"\r\n\"10000000\"\r\n\"Zelvotto\"\r\n\"1000000\"\r\n";
-    write("Tramberla/Dati/Classifica.txt", board);
+    // The leaderboard as the game ships it, so that each game is ranked against ten empty rows.
+    std::ifstream shipped(fs::path(TRAMBERLA_STARTING_DATA) / "Classifica.txt", std::ios::binary);
+    std::ostringstream board;
+    board << shipped.rdbuf();
+    if (!shipped || board.str().empty()) throw std::runtime_error("cannot read the shipped leaderboard");
+    write("Tramberla/Dati/Classifica.txt", board.str());
     write("Tramberla/Dati/Impostazioni.txt", "\"Bench\"\r\n\"Audio: S\xEC\"\r\n\"Musiche: S\xEC\"\r\n");
   }
   ~BenchTree() { fs::remove_all(root_); }

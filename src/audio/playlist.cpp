@@ -1,13 +1,13 @@
 #include "audio/playlist.h"
 
 #include "audio/sounds.h"
-#include "engine/engine.h"
+#include "audio/tune_lengths.h"
 #include "window/window.h"
 
 namespace tramberla {
 namespace {
 
-constexpr int kSeconds[kTunes + 1] = {0, 83, 67, 60, 137, 63, 90, 228, 79, 91, 248, 82, 106, 249, 101, 165, 341, 171};
+static_assert(kTuneSeconds.size() == kTunes + 1);
 
 // The tune at the current position; position 0 reads its own text, "0",
 // which names no tune.
@@ -18,12 +18,12 @@ int current_tune(const GameState& g) {
 
 void close_current_tune(Window& w) {
   const int t = current_tune(w.state);
-  if (t >= 1 && t <= kTunes) w.platform.player->command(26 + t, "Close");
+  if (t >= 1 && t <= kTunes) w.platform.player->command(tune_channel(t), "Close");
 }
 
 }  // namespace
 
-int tune_seconds(int tune) { return kSeconds[tune]; }
+int tune_seconds(int tune) { return kTuneSeconds[tune]; }
 
 void cmdMusiche_Click(Window& w) {
   w.state.lblMusica0 = 0;
@@ -51,8 +51,8 @@ void cmdSuona_Click(Window& w) {
   g.lblScelte[0] += 1;
   if (g.lblScelte[0] == kTunes + 1) g.lblScelte[0] = 1;
   const int n = g.lblScelte[g.lblScelte[0]];
-  g.lblDurata = kSeconds[n];
-  SuonaCanale(w, 26 + n);
+  g.lblDurata = kTuneSeconds[n];
+  SuonaCanale(w, tune_channel(n));
   w.start_timer(TimerId::TmrRetro);
 }
 

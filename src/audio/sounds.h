@@ -10,7 +10,7 @@ struct Window;
 // Every channel by the sound it plays. Numbered runs of files lie on
 // consecutive channels, the first file on the first channel.
 inline constexpr int kChannelVia1 = 0;
-inline constexpr int kFirstSiChannel = 1;  // SI01..SI12: the good buys
+inline constexpr int kFirstSiChannel = 1;      // SI01..SI12: the good buys
 inline constexpr int kFirstCartaChannel = 13;  // CARTA1..CARTA4: a card turns
 inline constexpr int kChannelVia2 = 17;
 inline constexpr int kChannelPomvel = 18;

@@ -1,9 +1,9 @@
 #include "audio/playlist.h"
 #include "base/keys.h"
 #include "engine/engine.h"
+#include "game/game.h"
 #include "menu/menu.h"
 #include "results/results.h"
-#include "game/game.h"
 #include "window/layout.h"
 #include "window/text_box.h"
 #include "window/window.h"
@@ -88,7 +88,8 @@ void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
     // Tab walks into the window's only field, selecting it as fields are
     // when tabbed into. Enter, which the instruction asks for, gives the
     // box the focus too, so that a second Enter starts the game.
-    if ((key_code == keys::kTab || key_code == keys::kEnter) && !(shift & keys::kAlt) && !w.box_has_focus && box_can_take_focus(w)) {
+    if ((key_code == keys::kTab || key_code == keys::kEnter) && !(shift & keys::kAlt) && !w.box_has_focus &&
+        box_can_take_focus(w)) {
       give_box_focus(w);
       if (key_code == keys::kTab) text_box_select_all(w);
     }

@@ -2,8 +2,8 @@
 #include "audio/settings.h"
 #include "audio/sounds.h"
 #include "engine/engine.h"
-#include "results/results.h"
 #include "game/game.h"
+#include "results/results.h"
 #include "window/scaling.h"
 #include "window/window.h"
 

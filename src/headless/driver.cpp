@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/engine.h"
-#include "platform/data_folders.h"
 #include "base/fatal_error.h"
 #include "base/keys.h"
-#include "platform/player_folder.h"
+#include "engine/engine.h"
 #include "game/game.h"
+#include "platform/data_folders.h"
+#include "platform/player_folder.h"
 #include "window/scaling.h"
 #include "window/text_box.h"
 

@@ -1,6 +1,6 @@
 #include "base/fatal_error.h"
-#include "results/results.h"
 #include "base/text_file.h"
+#include "results/results.h"
 #include "window/window.h"
 
 namespace tramberla {

@@ -1,6 +1,6 @@
 #include "audio/playlist.h"
-#include "base/keys.h"
 #include "audio/sounds.h"
+#include "base/keys.h"
 #include "engine/engine.h"
 #include "results/results.h"
 #include "window/window.h"

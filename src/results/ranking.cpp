@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "audio/sounds.h"
-#include "engine/engine.h"
 #include "base/fatal_error.h"
+#include "engine/engine.h"
 #include "results/results.h"
 #include "window/window.h"
 

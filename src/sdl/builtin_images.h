@@ -1,8 +1,8 @@
 // The program's own pictures, compiled into the executable.
 #pragma once
 
-#include "sdl/sdl_handles.h"
 #include "base/elements.h"
+#include "sdl/sdl_handles.h"
 
 namespace tramberla::sdl {
 

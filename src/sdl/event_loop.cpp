@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "game/game.h"
 #include "sdl/input.h"
 #include "sdl/name_box.h"
-#include "game/game.h"
 
 namespace tramberla::sdl {
 namespace {

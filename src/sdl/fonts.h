@@ -8,8 +8,8 @@
 #include <string>
 #include <tuple>
 
-#include "sdl/sdl_handles.h"
 #include "base/elements.h"
+#include "sdl/sdl_handles.h"
 
 namespace tramberla::sdl {
 

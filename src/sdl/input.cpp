@@ -1,9 +1,9 @@
 #include "sdl/input.h"
 
 #include "base/keys.h"
+#include "game/game.h"
 #include "sdl/geometry.h"
 #include "sdl/name_box.h"
-#include "game/game.h"
 #include "window/window.h"
 
 namespace tramberla::sdl {

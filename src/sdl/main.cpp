@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folders.h"
 #include "base/fatal_error.h"
-#include "platform/posix_files.h"
+#include "game/game.h"
+#include "platform/data_folders.h"
 #include "platform/player_folder.h"
+#include "platform/posix_files.h"
 #include "sdl/command_line.h"
 #include "sdl/event_loop.h"
 #include "sdl/fonts.h"
@@ -26,7 +27,6 @@
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_clock.h"
 #include "sdl/sdl_pictures.h"
-#include "game/game.h"
 #include "window/window.h"
 
 namespace {

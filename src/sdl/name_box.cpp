@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sdl/geometry.h"
 #include "game/game.h"
+#include "sdl/geometry.h"
 
 namespace tramberla::sdl {
 namespace {

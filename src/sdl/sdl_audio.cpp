@@ -68,7 +68,7 @@ struct Fade {
   int done = 0;  // frames already past
   int channels = 2;
 };
-std::array<Fade, 53> g_fades;
+std::array<Fade, kChannels> g_fades;
 
 void fade_effect(int channel, void* stream, int len, void*) {
   Fade& f = g_fades[static_cast<size_t>(channel)];

@@ -81,7 +81,7 @@ class MixerPlayer : public MediaPlayer {
   bool check_pending_ = false;
   Uint32 event_type_ = 0;
   std::string soundfont_;
-  std::array<Player, 53> players_;
+  std::array<Player, kChannels> players_;
   Mix_Music* playing_music_ = nullptr;
   // A closed tune fading out, freed once it is silent; and the tune asked
   // to play meanwhile (the mixer would wait for the fade on our thread).

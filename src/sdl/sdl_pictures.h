@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
+#include "base/elements.h"
 #include "base/platform.h"
 #include "sdl/sdl_handles.h"
-#include "base/elements.h"
 
 namespace tramberla::sdl {
 

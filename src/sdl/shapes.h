@@ -2,8 +2,8 @@
 // stretched to the size they are shown at.
 #pragma once
 
-#include "sdl/sdl_handles.h"
 #include "base/elements.h"
+#include "sdl/sdl_handles.h"
 
 namespace tramberla::sdl {
 

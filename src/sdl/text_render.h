@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
+#include "base/elements.h"
 #include "sdl/fonts.h"
 #include "sdl/sdl_handles.h"
-#include "base/elements.h"
 
 namespace tramberla::sdl {
 

@@ -1,6 +1,7 @@
+#include "window/scaling.h"
+
 #include <vector>
 
-#include "window/scaling.h"
 #include "window/window.h"
 
 namespace tramberla {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "window/game_state.h"
+#include "base/elements.h"
 #include "base/platform.h"
 #include "base/random_draw.h"
-#include "base/elements.h"
 #include "base/timers.h"
+#include "window/game_state.h"
 
 namespace tramberla {
 

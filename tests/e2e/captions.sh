@@ -22,12 +22,13 @@ fail() {
 
 lay_out_tree
 # Long names, with and without blanks, one with letters of the Windows code
-# page (the file's own encoding), beside short ones.
+# page (the file's own encoding), beside short ones; then the last eight rows
+# of the shipped file (four lines each), empty.
 {
   printf '"Supercalifragilistichespiralidoso"\r\n"57"\r\n"Anna"\r\n"125"\r\n'
   printf '"Nicol\xf2gi\xe0pi\xf9dell\x27\xe8ragi\xe0l\xec"\r\n"60"\r\n'
   printf '"Bartolomeo Francescantonio de Medici"\r\n"130"\r\n'
-  for _ in $(seq 8); do printf '"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n'; done
+  tail -n 32 "$STARTING_DATA/Classifica.txt"
 } >"$WORK/Tramberla/Dati/Classifica.txt"
 export SDL_AUDIODRIVER=dummy
 

@@ -39,17 +39,22 @@ wait_pixel() {
   return 1
 }
 
+# The leaderboard and settings files the game ships, in this checkout.
+STARTING_DATA=$(realpath -m "$(dirname "${BASH_SOURCE[0]}")/../../data/Tramberla/Dati")
+
 # The data tree and the program side by side in $WORK (a tree beside the
-# program wins over every other), with ten empty leaderboard rows and the
-# default settings where the tree has no leaderboard.
+# program wins over every other), with the shipped leaderboard and settings
+# where the tree has no leaderboard.
 lay_out_tree() {
+  local name
+  for name in Classifica.txt Impostazioni.txt; do
+    [ -f "$STARTING_DATA/$name" ] || fail "no shipped $name in $STARTING_DATA"
+  done
   cp -r "$DATA" "$WORK/Tramberla"
   cp "$GAME" "$WORK/tramberla"
   if [ ! -f "$WORK/Tramberla/Dati/Classifica.txt" ]; then
     mkdir -p "$WORK/Tramberla/Dati"
-    for _ in $(seq 10); do printf '"Zelvotto"\r\n"10000000"\r\n"Zelvotto"\r\n"1000000"\r\n'; done \
-      >"$WORK/Tramberla/Dati/Classifica.txt"
-    printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$WORK/Tramberla/Dati/Impostazioni.txt"
+    cp "$STARTING_DATA/Classifica.txt" "$STARTING_DATA/Impostazioni.txt" "$WORK/Tramberla/Dati/"
   fi
 }
 

@@ -213,7 +213,7 @@ TEST_P(Leaderboards, ShortCaptionsStayWholeAndCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Leaderboards, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return size_name(info.param); });
+                         [](const auto& size) { return size_name(size.param); });
 
 class StartScreen : public ::testing::TestWithParam<Screen> {
  protected:
@@ -253,7 +253,7 @@ TEST_P(StartScreen, TheRulesTextEndsInsideItsBox) {
 const Screen kShapes[] = {{{1024, 768}}, {{1280, 1024}}, {{1920, 1080}}, {{2560, 1080}}, {{3440, 1440}}};
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StartScreen, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return size_name(info.param); });
+                         [](const auto& size) { return size_name(size.param); });
 
 }  // namespace
 }  // namespace tramberla::sdl::test

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "game/game.h"
 
@@ -20,10 +21,15 @@ void write_text(const std::filesystem::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::string quoted_lines(std::initializer_list<const char*> values) {
-  std::string s;
-  for (const char* v : values) s += std::string("\"") + v + "\"\r\n";
-  return s;
+// A file the game ships in its Dati folder; fails the test when it cannot
+// be read, rather than start the scene on an empty file.
+std::string starting_file(const char* name) {
+  const std::filesystem::path path = std::filesystem::path(TRAMBERLA_STARTING_DATA) / name;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_TRUE(in && !bytes.str().empty()) << "cannot read the starting file " << path;
+  return bytes.str();
 }
 
 // SDL and its libraries once for the whole test program.
@@ -52,11 +58,8 @@ DataTree::DataTree() {
   const auto base = root_ / "Tramberla";
   std::filesystem::create_directories(base / "Dati");
   std::filesystem::create_directories(base / "Carte");
-  std::string board;
-  for (int row = 0; row < 10; ++row) board += quoted_lines({"Zelvotto", "10000000", "Zelvotto", "1000000"});
-  write_text(base / "Dati/Classifica.txt", board);
-  // "Audio: S\xEC": the settings file is in the Windows code page.
-  write_text(base / "Dati/Impostazioni.txt", quoted_lines({"Giocatore", "Audio: S\xEC", "Musiche: S\xEC"}));
+  write_text(base / "Dati/Classifica.txt", starting_file("Classifica.txt"));
+  write_text(base / "Dati/Impostazioni.txt", starting_file("Impostazioni.txt"));
   write_jpeg(base / "Carte/Dorso Rosso.jpg", kRedBackColor);
   write_jpeg(base / "Carte/Dorso Blu.jpg", kBlueBackColor);
   for (int i = 1; i <= 40; ++i) {
