@@ -66,5 +66,17 @@ TEST(HitTest, HiddenAndRemovedCardsLetClicksThrough) {
   EXPECT_EQ(send(*s.driver, "tap 100 100"), "Form");
 }
 
+// Arrays counted from 1 leave slot 0 unused: it must not quietly stand for
+// whatever element happens to be first in the table.
+TEST(ElementIds, AnUnusedSlotNamesNoElement) {
+  DataTree tree;
+  auto s = start(tree);
+  const Window& w = s.driver->window();
+  for (int unused : {w.ids.ImgCarta[0], w.ids.ShpCarta[0], w.ids.ImgClick[0]}) {
+    EXPECT_EQ(unused, kNoElement);
+    EXPECT_DEBUG_DEATH(w.elements.at(unused), "no such element");
+  }
+}
+
 }  // namespace
 }  // namespace tramberla::test

@@ -14,10 +14,9 @@ namespace tramberla {
 struct Window;
 class Clipboard;
 
-// A key with Windows virtual-key code and shift bits (1 Shift, 2 Ctrl,
-// 4 Alt): Backspace 8, Tab 9, End 35, Home 36, Left 37, Right 39, Insert 45,
-// Delete 46, and Ctrl with A, C, V, X. Without a clipboard, copy, cut and
-// paste do nothing.
+// A key (base/keys.h): the arrows, Home, End, Backspace, Delete, Tab and
+// Insert with their Shift and Ctrl forms, and Ctrl with A, C, V, X. Without a
+// clipboard, copy, cut and paste do nothing.
 void text_box_key(Window& w, int key_code, int shift, Clipboard* clipboard);
 // Typed text at the caret, in place of the selection; control characters
 // are dropped, except '\b', which is a Backspace.
