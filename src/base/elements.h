@@ -48,6 +48,8 @@ struct Element {
   // Twips, relative to the container; single precision like the layout's
   // own arithmetic.
   float left = 0, top = 0, width = 0, height = 0;
+  // Where the layout put it, for start-up to put it back before scaling.
+  float design_left = 0, design_top = 0;
 
   Rgb back = colors::kWhite;
   Rgb fore = colors::kBlack;

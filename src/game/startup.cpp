@@ -10,6 +10,27 @@
 namespace tramberla {
 namespace {
 
+// The panels, the corner captions, the table places and the corner cards go
+// where the layout designed them, before scaling.
+void place_elements(Window& w) {
+  const ElementIds& ids = w.ids;
+  std::vector<int> placed = {ids.FraSplash, ids.FraClassifica, ids.FraRegole, ids.FraEsci, ids.FraCasella};
+  placed.insert(placed.end(), ids.lblScritteVarie.begin(), ids.lblScritteVarie.begin() + 4);
+  for (int s = 1; s <= kSlots; ++s) {
+    placed.push_back(ids.ShpCarta[s]);
+    placed.push_back(ids.ImgCarta[s]);
+  }
+  for (int i = 0; i < 6; ++i) {
+    placed.push_back(ids.ShpIniziale[i]);
+    placed.push_back(ids.ImgIniziale[i]);
+  }
+  for (int id : placed) {
+    Element& e = w.elements.edit(id);
+    e.left = e.design_left;
+    e.top = e.design_top;
+  }
+}
+
 void show_switch_look(Window& w, int caption, int picture, bool on) {
   w.set_back(caption, on ? colors::kRed : colors::kBlue);
   w.set_picture(picture, w.card_back_path(on ? "R" : "B"));
@@ -48,6 +69,7 @@ void Form_Load(Window& w) {
   show_switch_look(w, w.ids.lblScritteVarie[1], w.ids.ImgIniziale[2], w.music_on());
   w.set_caption(w.ids.lblScritteVarie[10], kCreditText);
   w.set_caption(w.ids.lblScritteVarie[7], rules_text());
+  place_elements(w);
   Ridimensiona(w);
   CaricaAudio(w);
   w.state.lblDorso = NumeroCasuale(w, 2) == 1 ? "R" : "B";

@@ -91,8 +91,8 @@ class Builder {
     e.index = index;
     e.kind = kind;
     e.container = container;
-    e.left = r.left;
-    e.top = r.top;
+    e.left = e.design_left = r.left;
+    e.top = e.design_top = r.top;
     e.width = r.width;
     e.height = r.height;
     return e;
