@@ -29,11 +29,22 @@ pixel() {
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
 }
 
+# The game ended when it should not have: says how, and whether the display
+# is still there.
+game_ended() {
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=
+  local display="display $DISPLAY gone"
+  xdpyinfo >/dev/null 2>&1 && display="display $DISPLAY still up"
+  fail "the game ended (exit status $status, $display)"
+}
+
 # Waits up to 30 s for a pixel to take a colour; fails if the game ends.
 wait_pixel() {
   for _ in $(seq 300); do
     [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
+    kill -0 "$GAME_PID" 2>/dev/null || game_ended
     sleep 0.1
   done
   return 1
