@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "base/fatal_error.h"
 #include "test_support.h"
 
 namespace tramberla::test {
@@ -59,28 +59,45 @@ TEST(DataFolders, ThePlayersFolderAndThenTheProgramsAreProbedLast) {
   EXPECT_EQ(order[4], "/home/anna/tramberla/build/");
 }
 
-// A shared tree, a player's data home and a driver over both.
-struct SharedAndOwn {
-  DataTree shared;
-  DataTree home;  // only its folder is used: the player's data home
-  std::string player() const { return home.root() + "casa/.local/share/"; }
-  std::string own(const std::string& relative) const { return player() + "Tramberla/" + relative; }
-  Started start(std::vector<std::string> extra = {}) const {
-    DriverOptions options;
-    options.candidates = Strings{shared.root(), player()};
-    options.candidates->insert(options.candidates->end(), extra.begin(), extra.end());
-    options.shared_candidates = 1;
-    options.player_folder = player();
-    Started s;
-    s.driver = std::make_unique<Driver>(options);
-    s.answer = s.driver->start();
-    return s;
-  }
-};
+TEST(DataFolders, WindowsProbesItsSevenProgramFoldersThenThePlayersAndFallsBackToTheProgramsOwn) {
+  const DataFolders f = windows_data_folders_from({.system_drive = "D:\\",
+                                                   .local_app_data = "C:\\Users\\Anna\\AppData\\Local",
+                                                   .program_dir = "E:\\Giochi\\Tramberla"});
+  EXPECT_EQ(f.probe_order(),
+            (Strings{"D:\\Programmi(x86)\\", "D:\\Program Files\\", "D:\\ProgramFiles\\", "D:\\Program Files (x86)\\",
+                     "D:\\ProgramFiles (x86)\\", "D:\\ProgramFiles(x86)\\", "D:\\Programmi\\",
+                     "C:\\Users\\Anna\\AppData\\Local\\"}));
+  EXPECT_EQ(f.shared.size(), 7u);
+  EXPECT_EQ(f.program, "E:\\Giochi\\Tramberla\\");
 
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  struct Case {
+    std::optional<std::string> local_app_data;
+    std::string player;
+  };
+  const Case cases[] = {
+      {std::nullopt, ""},
+      {"AppData\\Local", ""},  // relative: not a folder of the player's
+      {"C:/Users/Anna/AppData/Local/", "C:/Users/Anna/AppData/Local/"},
+      {"\\\\server\\anna", "\\\\server\\anna\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(windows_data_folders_from({.local_app_data = c.local_app_data}).player, c.player)
+        << c.local_app_data.value_or("(unset)");
+  }
+}
+
+// The Windows folders under a stand-in for the drive: the last one that
+// holds a tree wins, so the Italian "Programmi" beats "Program Files".
+TEST(DataFolders, WindowsTheLastProgramFolderWithATreeWins) {
+  DataTree tree, drive;
+  const DataFolders f = windows_data_folders_from({.system_drive = drive.root()});
+  for (size_t i : {size_t{1}, size_t{6}, size_t{3}}) tree.copy_to(f.shared[i]);
+  DriverOptions options;
+  options.candidates = f.probe_order();
+  options.shared_candidates = f.shared.size();
+  Driver d(options);
+  ASSERT_EQ(d.start(), "ready");
+  EXPECT_EQ(send(d, "get lblDir"), drive.root() + "Programmi\\");
 }
 
 TEST(PlayerFolder, ASharedTreeGetsThePlayersOwnCopyWhichKeepsTheResults) {
@@ -91,39 +108,23 @@ TEST(PlayerFolder, ASharedTreeGetsThePlayersOwnCopyWhichKeepsTheResults) {
   ASSERT_EQ(s.answer, "ready");
   EXPECT_EQ(s.driver->window().startup_notice, "");
   EXPECT_EQ(send(*s.driver, "get lblDir"), t.player());
-  EXPECT_EQ(read(t.own("Dati/Classifica.txt")), board);
-  EXPECT_EQ(read(t.own("Dati/Impostazioni.txt")), settings);
-  for (const char* folder : {"Carte", "Audio", "Musiche"}) {
-    ASSERT_TRUE(fs::is_symlink(t.own(folder))) << folder;
-    EXPECT_EQ(fs::read_symlink(t.own(folder)), t.shared.root() + "Tramberla/" + folder);
-  }
+  EXPECT_EQ(read_file(t.own("Dati/Classifica.txt")), board);
+  EXPECT_EQ(read_file(t.own("Dati/Impostazioni.txt")), settings);
+  EXPECT_EQ(read_file(t.own("Carte/01.jpg")), "card 1") << "the shared pictures, linked or copied";
   begin_game(*s.driver);
   play_perfect_game(*s.driver);
   send(*s.driver, "key 27");
   send(*s.driver, "click lblEsci 0");
   EXPECT_EQ(send(*s.driver, "advance 1500"), "exited");
-  EXPECT_NE(read(t.own("Dati/Classifica.txt")), board);
+  EXPECT_NE(read_file(t.own("Dati/Classifica.txt")), board);
   EXPECT_EQ(t.shared.read("Tramberla/Dati/Classifica.txt"), board);
   EXPECT_EQ(t.shared.read("Tramberla/Dati/Impostazioni.txt"), settings);
 
   // The next run keeps the player's results: the copy is made only once.
-  const std::string played = read(t.own("Dati/Classifica.txt"));
+  const std::string played = read_file(t.own("Dati/Classifica.txt"));
   auto again = t.start();
   ASSERT_EQ(again.answer, "ready");
-  EXPECT_EQ(read(t.own("Dati/Classifica.txt")), played);
-}
-
-TEST(PlayerFolder, ALinkThatPointsNowhereIsRemadeAndTheSharedTreeIsUntouched) {
-  SharedAndOwn t;
-  ASSERT_EQ(t.start().answer, "ready");
-  fs::remove(t.own("Carte"));
-  fs::create_directory_symlink("/nessun/posto", t.own("Carte"));
-  fs::remove(t.own("Audio"));
-  fs::create_directory(t.own("Audio"));  // the player's own sounds
-  auto s = t.start();
-  ASSERT_EQ(s.answer, "ready");
-  EXPECT_EQ(fs::read_symlink(t.own("Carte")), t.shared.root() + "Tramberla/Carte");
-  EXPECT_FALSE(fs::is_symlink(t.own("Audio")));
+  EXPECT_EQ(read_file(t.own("Dati/Classifica.txt")), played);
 }
 
 TEST(PlayerFolder, WhenItCannotBeMadeThePlayerIsToldAndTheSharedTreeServes) {
@@ -132,9 +133,10 @@ TEST(PlayerFolder, WhenItCannotBeMadeThePlayerIsToldAndTheSharedTreeServes) {
   auto s = t.start();
   ASSERT_EQ(s.answer, "ready");
   EXPECT_EQ(s.driver->window().startup_notice,
-            "Impossibile creare la cartella «" + t.home.root() +
-                "casa»: c'è già un file con questo nome. Il gioco usa i dati comuni in «" + t.shared.root() +
-                "Tramberla/»: lì la classifica e le impostazioni non si possono salvare.");
+            "Impossibile creare la cartella «" + shown_path(t.home.root() + "casa") +
+                "»: c'è già un file con questo nome. Il gioco usa i dati comuni in «" +
+                shown_path(t.shared.root() + "Tramberla/") +
+                "»: lì la classifica e le impostazioni non si possono salvare.");
   EXPECT_EQ(send(*s.driver, "get lblDir"), t.shared.root());
 }
 
@@ -153,6 +155,33 @@ TEST(PlayerFolder, ATreeThatIsNotSharedOrStandsBesideTheProgramIsUsedAsItIs) {
   ASSERT_EQ(d.start(), "ready");
   EXPECT_EQ(send(d, "get lblDir"), t.shared.root());
   EXPECT_FALSE(fs::exists(t.own("")));
+}
+
+// A copy unpacked into a protected folder: the tree is used through the
+// player's own copy, whether a candidate or the program's folder found it.
+TEST(PlayerFolder, ATreeThePlayerCannotWriteIntoGetsThePlayersOwnCopy) {
+  struct Case {
+    const char* what;
+    bool as_candidate;
+  };
+  for (const Case c : {Case{"a candidate", true}, Case{"the program's folder", false}}) {
+    SharedAndOwn t;
+    t.shared.remove("Tramberla/Dati/Classifica.txt");  // no shared tree here
+    DataTree unpacked;
+    DriverOptions options;
+    options.candidates = Strings{t.player()};
+    if (c.as_candidate) options.candidates->push_back(unpacked.root());
+    options.fallback_root = unpacked.root();
+    options.player_folder = t.player();
+    Driver d(options);
+    d.files().break_step(WriteStep::Create, EACCES);  // no file can be made outside the player's tree
+    const InFolder no_tree_here(unpacked.path("Tramberla/Carte"));
+    ASSERT_EQ(d.start(), "ready") << c.what;
+    EXPECT_EQ(d.window().startup_notice, "") << c.what;
+    EXPECT_EQ(send(d, "get lblDir"), t.player()) << c.what;
+    EXPECT_EQ(read_file(t.own("Dati/Classifica.txt")), unpacked.read("Tramberla/Dati/Classifica.txt")) << c.what;
+    EXPECT_EQ(read_file(t.own("Carte/02.jpg")), "card 2") << c.what;
+  }
 }
 
 }  // namespace

@@ -8,16 +8,18 @@ namespace {
 TEST(DriverOptions, ParseAndReject) {
   DriverOptions o;
   EXPECT_FALSE(parse_driver_options(
-      {"--seed", "42", "--time", "00:00:59", "--screen", "1366x768", "--candidates", "/a/;/b/"}, o));
+      {"--seed", "42", "--time", "00:00:59", "--screen", "1366x768", "--candidates", "/a/;/b/", "--fallback", "/c/"},
+      o));
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.time.second, 59);
   EXPECT_EQ(o.screen.width, 1366);
   EXPECT_EQ(*o.candidates, (std::vector<std::string>{"/a/", "/b/"}));
+  EXPECT_EQ(o.fallback_root, "/c/");
   DriverOptions empty;
   EXPECT_FALSE(parse_driver_options({"--candidates", ""}, empty));
   EXPECT_TRUE(empty.candidates && empty.candidates->empty());
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seed"}, {"--seed", "x"}, {"--time", "25:00:00"}, {"--screen", "1024"}, {"--colour", "red"}};
+  const std::vector<std::vector<std::string>> bad = {{"--seed"},           {"--seed", "x"},     {"--time", "25:00:00"},
+                                                     {"--screen", "1024"}, {"--colour", "red"}, {"--fallback"}};
   for (const auto& args : bad) {
     DriverOptions x;
     EXPECT_TRUE(parse_driver_options(args, x)) << args[0];

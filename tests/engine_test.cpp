@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/fatal_error.h"
 #include "test_support.h"
 
 namespace tramberla::test {
@@ -263,7 +264,8 @@ TEST_F(Game, AMissingFacePictureStopsTheGameAtTheClick) {
   std::snprintf(name, sizeof name, "Tramberla/Carte/%02d.jpg", card);
   tree.remove(name);
   const std::string answer = d.execute("click ImgCarta 4");
-  EXPECT_EQ(answer, "error: Impossibile caricare l'immagine «" + tree.root() + name + "»: file non trovato.");
+  EXPECT_EQ(answer,
+            "error: Impossibile caricare l'immagine «" + shown_path(tree.root() + name) + "»: file non trovato.");
   EXPECT_EQ(d.exit_status(), 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "base/fatal_error.h"
 #include "base/text_file.h"
 #include "test_support.h"
 
@@ -178,8 +179,8 @@ TEST_F(Menu, ASettingsFileThatCannotBeWrittenStopsTheProgramAndKeepsTheOldOne) {
   send(d, "click lblEsci 0");
   d.files().break_step(WriteStep::Create, EACCES);
   const std::string answer = d.execute("advance 1500");
-    EXPECT_EQ(answer, "error: Impossibile scrivere il file «" + tree.root() +
-                        "Tramberla/Dati/Impostazioni.txt»: accesso negato.");
+  EXPECT_EQ(answer, "error: Impossibile scrivere il file «" +
+                        shown_path(tree.root() + "Tramberla/Dati/Impostazioni.txt") + "»: accesso negato.");
   EXPECT_EQ(d.exit_status(), 1);
   EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), before);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/fatal_error.h"
 #include "base/text_file.h"
 #include "test_support.h"
 
@@ -160,8 +161,8 @@ TEST(Ranking, ANonNumericCellStopsTheProgramNamingTheFile) {
     for (int slot : slots) s.driver->execute("click ImgCarta " + std::to_string(slot));
     last = s.driver->execute("advance 2250");
   }
-  EXPECT_EQ(last, "error: Impossibile usare il file «" + tree.root() +
-                      "Tramberla/Dati/Classifica.txt»: la classifica contiene «dieci», che non è un numero.");
+  EXPECT_EQ(last, "error: Impossibile usare il file «" + shown_path(tree.root() + "Tramberla/Dati/Classifica.txt") +
+                      "»: la classifica contiene «dieci», che non è un numero.");
   EXPECT_EQ(s.driver->exit_status(), 1);
   EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), before);
 }
@@ -177,8 +178,8 @@ TEST(Ranking, AFailedWriteStopsTheProgramAndKeepsTheOldFile) {
     for (int slot : slots) s.driver->execute("click ImgCarta " + std::to_string(slot));
     last = s.driver->execute("advance 2250");
   }
-  EXPECT_EQ(last, "error: Impossibile scrivere il file «" + tree.root() +
-                      "Tramberla/Dati/Classifica.txt»: spazio su disco esaurito.");
+  EXPECT_EQ(last, "error: Impossibile scrivere il file «" + shown_path(tree.root() + "Tramberla/Dati/Classifica.txt") +
+                      "»: spazio su disco esaurito.");
   EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), before);
 }
 

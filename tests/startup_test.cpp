@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "base/fatal_error.h"
 #include "test_support.h"
 
 namespace tramberla::test {
 namespace {
 
-Started start_with(const std::vector<std::string>& candidates) {
+Started start_with(const std::vector<std::string>& candidates, const std::string& fallback = "") {
   DriverOptions options;
   options.candidates = candidates;
+  options.fallback_root = fallback;
   Started s;
   s.driver = std::make_unique<Driver>(options);
   s.answer = s.driver->start();
@@ -30,8 +31,10 @@ TEST(DataRoot, EveryCandidateIsProbedAndTheLastHitWins) {
 
 TEST(DataRoot, ANameThatDiffersInLetterCaseIsNoHit) {
   DataTree good, wrong_case;
-  std::filesystem::rename(wrong_case.path("Tramberla/Dati/Classifica.txt"),
-                          wrong_case.path("Tramberla/Dati/classifica.txt"));
+  // Written anew rather than renamed: Wine ignores a rename that changes
+  // only the letter case.
+  wrong_case.remove("Tramberla/Dati/Classifica.txt");
+  wrong_case.write("Tramberla/Dati/classifica.txt", starting_leaderboard_bytes());
   auto s = start_with({good.root(), wrong_case.root()});
   ASSERT_EQ(s.answer, "ready");
   EXPECT_EQ(send(*s.driver, "get lblDir"), good.root());
@@ -46,6 +49,52 @@ TEST(DataRoot, WithoutAHitTheWorkingDirectoryServes) {
   ASSERT_EQ(s.answer, "ready");
   EXPECT_EQ(send(*s.driver, "get lblDir"), "");
   EXPECT_EQ(send(*s.driver, "get mmcAudio 27"), "Tramberla/Musiche/01.mid");
+}
+
+// An unpacked copy started from elsewhere finds the tree beside it, but a
+// tree in the working folder comes first.
+TEST(DataRoot, WithoutAHitAndATreeInTheWorkingFolderTheProgramsFolderServes) {
+  struct Case {
+    const char* what;
+    bool tree_in_working_folder;
+    bool tree_beside_program;
+  };
+  const Case cases[] = {
+      {"the program's folder", false, true},
+      {"the working folder first", true, true},
+      {"nothing anywhere", false, false},
+  };
+  for (const Case& c : cases) {
+    DataTree working, program, elsewhere;
+    if (!c.tree_in_working_folder) working.remove("Tramberla/Dati/Classifica.txt");
+    if (!c.tree_beside_program) program.remove("Tramberla/Dati/Classifica.txt");
+    Started s;
+    {
+      const InFolder in_working(working.path(""));
+      s = start_with({elsewhere.root() + "vuota/"}, program.root());
+    }
+    if (!c.tree_in_working_folder && !c.tree_beside_program) {
+      EXPECT_EQ(s.answer, "error: Impossibile aprire il file «" + shown_path("Tramberla/Dati/Classifica.txt") +
+                              "»: file non trovato.")
+          << c.what;
+      continue;
+    }
+    ASSERT_EQ(s.answer, "ready") << c.what;
+    EXPECT_EQ(send(*s.driver, "get lblDir"), c.tree_in_working_folder ? "" : program.root()) << c.what;
+  }
+}
+
+TEST(DataRoot, FoldersNamedBeyondAsciiServe) {
+  DataTree tree;
+  const std::string root = tree.root() + "Partite di Às ❤/";
+  tree.copy_to(root);
+  auto s = start_with({root});
+  ASSERT_EQ(s.answer, "ready");
+  EXPECT_EQ(send(*s.driver, "get lblDir"), root);
+  begin_game(*s.driver);
+  play_perfect_game(*s.driver);
+  EXPECT_NE(read_file(root + "Tramberla/Dati/Classifica.txt"), tree.read("Tramberla/Dati/Classifica.txt"))
+      << "the result is saved there";
 }
 
 TEST(Startup, AMissingFileStopsItWithAReportThatNamesTheFile) {
@@ -68,7 +117,8 @@ TEST(Startup, AMissingFileStopsItWithAReportThatNamesTheFile) {
     const std::string settings = tree.read("Tramberla/Dati/Impostazioni.txt");
     auto s = start_with({tree.root()});
     const std::string file = (c.under_root ? tree.root() : "") + c.removed;
-    EXPECT_EQ(s.answer, "error: Impossibile " + std::string(c.action) + " «" + file + "»: file non trovato.");
+    EXPECT_EQ(s.answer,
+              "error: Impossibile " + std::string(c.action) + " «" + shown_path(file) + "»: file non trovato.");
     EXPECT_EQ(s.driver->exit_status(), 1);
     EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), settings) << "nothing is written";
   }

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,7 +25,30 @@ std::string starting_file(const char* name) {
   return bytes.str();
 }
 
+// A folder of its own under the system's temporary one.
+std::filesystem::path fresh_folder() {
+  static std::mt19937_64 random{std::random_device{}()};
+  for (;;) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tramberla-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
+}
+
 }  // namespace
+
+std::filesystem::path native_path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8_path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string read_file(const std::string& utf8) {
+  std::ifstream in(native_path(utf8), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string starting_leaderboard_bytes() { return starting_file("Classifica.txt"); }
 std::string starting_settings_bytes() { return starting_file("Impostazioni.txt"); }
@@ -34,8 +58,7 @@ std::string settings_bytes(const std::string& name, const std::string& audio, co
 }
 
 DataTree::DataTree() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tramberla-test-XXXXXX").string();
-  root_ = ::mkdtemp(pattern.data());
+  root_ = fresh_folder();
   for (int card = 1; card <= 40; ++card) {
     char name[32];
     std::snprintf(name, sizeof name, "Tramberla/Carte/%02d.jpg", card);
@@ -68,6 +91,23 @@ std::string DataTree::read(const std::string& relative) const {
 }
 
 void DataTree::remove(const std::string& relative) const { std::filesystem::remove(root_ / relative); }
+
+void DataTree::copy_to(const std::string& root) const {
+  std::filesystem::create_directories(native_path(root));
+  std::filesystem::copy(root_ / "Tramberla", native_path(root + "Tramberla"), std::filesystem::copy_options::recursive);
+}
+
+Started SharedAndOwn::start(std::vector<std::string> extra) const {
+  DriverOptions options;
+  options.candidates = std::vector<std::string>{shared.root(), player()};
+  options.candidates->insert(options.candidates->end(), extra.begin(), extra.end());
+  options.shared_candidates = 1;
+  options.player_folder = player();
+  Started s;
+  s.driver = std::make_unique<Driver>(options);
+  s.answer = s.driver->start();
+  return s;
+}
 
 Started start(const DataTree& tree, uint64_t seed, const std::string& time, PixelSize screen) {
   DriverOptions options;

@@ -1,7 +1,6 @@
 #include "base/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -78,9 +77,16 @@ TEST_F(AtomicWrite, ReplacesTheFileWhole) {
   files.write_atomically(path(), "new contents");
   EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), "new contents");
   EXPECT_EQ(files_in_folder(), 2u);
-  struct stat st {};
-  ASSERT_EQ(::stat(path().c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IRGRP) << "the file keeps ordinary permissions";
+}
+
+// Text mode would add a CR before every LF, drop the CR of CR LF, or end the
+// file at byte 0x1A.
+TEST_F(AtomicWrite, EveryByteGoesOutAndComesBackAsItIs) {
+  const std::string bytes("\"a\"\r\n\"b\"\n\r\x1A\"c\"\0\xFF\r\n", 16);
+  files.write_atomically(path(), bytes);
+  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), bytes);
+  tree.write("Tramberla/Dati/Impostazioni.txt", bytes);
+  EXPECT_EQ(files.read_whole(tree.path("Tramberla/Dati/Impostazioni.txt").string()), bytes);
 }
 
 TEST_F(AtomicWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
@@ -97,7 +103,7 @@ TEST_F(AtomicWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
       ADD_FAILURE() << "no error at step " << static_cast<int>(step);
     } catch (const FatalError& e) {
       const std::string report = e.what();
-      EXPECT_NE(report.find(path()), std::string::npos) << report;
+      EXPECT_NE(report.find(shown_path(path())), std::string::npos) << report;
       EXPECT_NE(report.find(reason_for_errno(error)), std::string::npos) << report;
     }
     EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), old);
@@ -111,18 +117,39 @@ TEST_F(AtomicWrite, AMissingFolderIsReportedWithTheFileName) {
     files.write_atomically(missing, "x");
     ADD_FAILURE();
   } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find(shown_path(missing)), std::string::npos);
     EXPECT_NE(std::string(e.what()).find("file non trovato"), std::string::npos);
   }
 }
 
+TEST_F(AtomicWrite, AFolderIsWritableWhenAFileCanBeMadeThereAndTheTrialLeavesNothing) {
+  const std::string dati = tree.root() + "Tramberla/Dati/";
+  EXPECT_TRUE(files.folder_writable(dati));
+  EXPECT_EQ(files_in_folder(), 2u);
+  EXPECT_FALSE(files.folder_writable(tree.root() + "Nessuna/Cartella/"));
+  files.break_step(WriteStep::Create, EACCES);
+  EXPECT_FALSE(files.folder_writable(dati));
+  files.break_step(WriteStep::Write, ENOSPC);  // only the making of a file counts
+  EXPECT_TRUE(files.folder_writable(dati));
+}
+
 TEST(ReadWholeFile, AMissingFileSaysNotFound) {
+  const std::string missing = "/nonexistent/Tramberla/Dati/Classifica.txt";
   try {
-    PosixFiles().read_whole("/nonexistent/Tramberla/Dati/Classifica.txt");
+    NativeFiles().read_whole(missing);
     ADD_FAILURE();
   } catch (const FatalError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Impossibile aprire il file «/nonexistent/Tramberla/Dati/Classifica.txt»: file non trovato.");
+    EXPECT_EQ(e.what(), "Impossibile aprire il file «" + shown_path(missing) + "»: file non trovato.");
+  }
+}
+
+TEST(ReadWholeFile, AFolderSaysSo) {
+  test::DataTree tree;
+  try {
+    NativeFiles().read_whole(tree.root() + "Tramberla/Dati");
+    ADD_FAILURE();
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("è una cartella, non un file"), std::string::npos) << e.what();
   }
 }
 

@@ -1,6 +1,12 @@
 #include "base/fatal_error.h"
 
+#include <algorithm>
 #include <cerrno>
+
+// Set by the build for a system whose paths are written with backslashes.
+#ifndef TRAMBERLA_BACKSLASH_PATHS
+#define TRAMBERLA_BACKSLASH_PATHS 0
+#endif
 
 namespace tramberla {
 
@@ -16,8 +22,10 @@ std::string reason_for_errno(int err) {
       return "il disco è protetto da scrittura";
     case ENOSPC:
       return "spazio su disco esaurito";
+#ifdef EDQUOT  // not every C library knows disk quotas
     case EDQUOT:
       return "quota del disco superata";
+#endif
     case EISDIR:
       return "è una cartella, non un file";
     case EIO:
@@ -41,14 +49,19 @@ std::string reason_for_errno(int err) {
   }
 }
 
+std::string shown_path(std::string path) {
+  if (TRAMBERLA_BACKSLASH_PATHS) std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 void fail_file(const std::string& action, const std::string& path, const std::string& reason) {
   std::string report = "Impossibile ";
-  report.append(action).append(" il file «").append(path).append("»: ").append(reason).append(".");
+  report.append(action).append(" il file «").append(shown_path(path)).append("»: ").append(reason).append(".");
   throw FatalError(report);
 }
 
 void fail_picture(const std::string& path, const std::string& reason) {
-  throw FatalError("Impossibile caricare l'immagine «" + path + "»: " + reason + ".");
+  throw FatalError("Impossibile caricare l'immagine «" + shown_path(path) + "»: " + reason + ".");
 }
 
 }  // namespace tramberla

@@ -68,6 +68,11 @@ class Files {
   // At every moment either the old or the new contents are on disk, whole;
   // a failure leaves the old file untouched and no temporary behind.
   virtual void write_atomically(const std::string& path, std::string_view bytes) = 0;
+  // Whether this player can make a file in `folder` (a prefix ending in a
+  // separator): answered by making one and deleting it again, since
+  // permission bits, read-only media and Windows' access lists all have a
+  // say.
+  virtual bool folder_writable(const std::string& folder) const = 0;
 };
 
 struct PixelSize {
@@ -108,7 +113,13 @@ struct Platform {
   // player of the machine: a tree found there gets the player's own copy
   // (through `player_data`, when there is one), and that copy is used.
   size_t shared_candidates = 0;
+  // A tree that the player cannot write into (an unpacked copy in a
+  // protected folder) gets the player's own copy too.
   PlayerDataFolder* player_data = nullptr;
+  // Where to look when no candidate and not the working folder holds the
+  // tree: the folder of the program itself (an unpacked copy started from
+  // elsewhere); empty for none.
+  std::string fallback_root = {};
 };
 
 }  // namespace tramberla

@@ -14,9 +14,11 @@ struct Window;
 class Clipboard;
 
 // The data root: the last candidate whose "Tramberla/Dati/Classifica.txt"
-// exists under exactly that name; empty (the working directory) when none.
-// A shared, system-wide tree is first given the player's own copy, which
-// then wins; what could not be prepared goes to `startup_notice`.
+// exists under exactly that name; without one, the working directory ("")
+// when it holds the tree, else the platform's fallback (the program's own
+// folder). A shared, system-wide tree, or one the player cannot write into,
+// is first given the player's own copy, which then wins; what could not be
+// prepared goes to `startup_notice`.
 std::string resolve_data_root(Window& w);
 
 // The whole start-up sequence; FatalError when a file cannot be read.

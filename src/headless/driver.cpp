@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "platform/data_folders.h"
-#include "platform/player_folder.h"
+#include "platform/native.h"
 #include "window/scaling.h"
 #include "window/text_box.h"
 
@@ -101,6 +101,8 @@ std::optional<std::string> parse_driver_options(const std::vector<std::string>& 
       std::vector<std::string> list;
       split_list(v, list);
       out.candidates = list;
+    } else if (a == "--fallback") {
+      out.fallback_root = v;
     } else {
       return "opzione sconosciuta: " + a;
     }
@@ -119,14 +121,16 @@ Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time
   if (options.candidates) {
     p.data_root_candidates = *options.candidates;
     p.shared_candidates = options.shared_candidates;
+    p.fallback_root = options.fallback_root;
   } else {
     const DataFolders folders = this_machines_data_folders();
     p.data_root_candidates = folders.probe_order();
     p.shared_candidates = folders.shared.size();
+    p.fallback_root = folders.program;
     player_folder = folders.player;
   }
   if (!player_folder.empty()) {
-    player_data_ = std::make_unique<LinkedPlayerFolder>(player_folder);
+    player_data_ = native_player_folder(player_folder);
     p.player_data = player_data_.get();
   }
   window_ = std::make_unique<Window>(p);

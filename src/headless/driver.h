@@ -23,6 +23,9 @@ struct DriverOptions {
   // the player's own folder that then gets prepared ("" for none).
   size_t shared_candidates = 0;
   std::string player_folder;
+  // With `candidates`: the folder tried when neither they nor the working
+  // folder hold the tree ("" for none); without, the program's own.
+  std::string fallback_root;
 };
 
 // Parses the command line of the executable; an error message on failure.

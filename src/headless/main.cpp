@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "headless/driver.h"
+#include "platform/native.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // Answers end in LF on every system: scripts compare them byte for byte.
+  tramberla::use_binary_standard_streams();
+  const std::vector<std::string> args = tramberla::program_arguments(argc, argv);
   tramberla::DriverOptions options;
   if (auto error = tramberla::parse_driver_options(args, options)) {
     std::cerr << "tramberla-headless: " << *error << "\n"
-              << "uso: tramberla-headless [--seed N] [--time HH:MM:SS] [--screen LxA] [--candidates ELENCO]\n";
+              << "uso: tramberla-headless [--seed N] [--time HH:MM:SS] [--screen LxA] [--candidates ELENCO]"
+                 " [--fallback CARTELLA]\n";
     return 2;
   }
   tramberla::Driver driver(options);

@@ -1,22 +1,27 @@
 #include "platform/data_folders.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-
-#ifndef TRAMBERLA_INSTALL_DATA_PARENT
-#define TRAMBERLA_INSTALL_DATA_PARENT ""
-#endif
+#include <cctype>
 
 namespace tramberla {
 namespace {
 
 bool absolute(const std::string& folder) { return !folder.empty() && folder.front() == '/'; }
 
+// "C:\...", "C:/..." or a network share "\\server\...".
+bool windows_absolute(const std::string& folder) {
+  const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
+                     (folder[2] == '\\' || folder[2] == '/');
+  return drive || folder.starts_with("\\\\");
+}
+
 std::string with_slash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string with_backslash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   return folder;
 }
 
@@ -24,27 +29,12 @@ void add_once(std::vector<std::string>& list, const std::string& folder) {
   if (std::find(list.begin(), list.end(), folder) == list.end()) list.push_back(folder);
 }
 
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
-
-std::string program_dir() {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  const std::string exe(buf, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> DataFolders::probe_order() const {
   std::vector<std::string> order = shared;
   if (!player.empty()) add_once(order, player);
-  if (!program.empty()) add_once(order, program);
+  if (program_probed && !program.empty()) add_once(order, program);
   return order;
 }
 
@@ -74,12 +64,18 @@ DataFolders data_folders_from(const DataFolderSources& s) {
   return f;
 }
 
-DataFolders this_machines_data_folders() {
-  return data_folders_from({.xdg_data_home = env("XDG_DATA_HOME"),
-                            .xdg_data_dirs = env("XDG_DATA_DIRS"),
-                            .home = env("HOME"),
-                            .installed_data_parent = TRAMBERLA_INSTALL_DATA_PARENT,
-                            .program_dir = program_dir()});
+DataFolders windows_data_folders_from(const WindowsFolderSources& s) {
+  DataFolders f;
+  // Players unpack the game into whichever of these their Windows or their
+  // hands gave them; the last hit wins, so the Italian folder comes last.
+  for (const char* folder : {"Programmi(x86)", "Program Files", "ProgramFiles", "Program Files (x86)",
+                             "ProgramFiles (x86)", "ProgramFiles(x86)", "Programmi"}) {
+    f.shared.push_back(with_backslash(s.system_drive) + folder + '\\');
+  }
+  if (s.local_app_data && windows_absolute(*s.local_app_data)) f.player = with_backslash(*s.local_app_data);
+  if (windows_absolute(s.program_dir)) f.program = with_backslash(s.program_dir);
+  f.program_probed = false;
+  return f;
 }
 
 }  // namespace tramberla

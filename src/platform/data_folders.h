@@ -13,18 +13,23 @@ struct DataFolders {
   // System-wide copies, shared by every player of the machine, least
   // important first. The game never writes into them.
   std::vector<std::string> shared;
-  // The player's own data folder ($XDG_DATA_HOME/); empty without a home.
+  // The player's own data folder ($XDG_DATA_HOME/, %LOCALAPPDATA%\); empty
+  // when the system names none.
   std::string player;
   // The folder that holds the program (a build folder, an unpacked copy);
-  // empty when unknown.
+  // empty when unknown. It is the fallback (Platform::fallback_root) when
+  // neither a candidate nor the working folder holds the tree.
   std::string program;
+  // Whether the program's folder is a candidate too, probed last so that a
+  // tree beside the program wins over every other.
+  bool program_probed = true;
 
-  // Every folder, each ending in '/', in the order they are probed.
+  // Every folder, each ending in a separator, in the order they are probed.
   std::vector<std::string> probe_order() const;
 };
 
-// What the folders are made of; environment values as given (nullopt when
-// unset).
+// What the folders are made of on a POSIX system; environment values as
+// given (nullopt when unset).
 struct DataFolderSources {
   std::optional<std::string> xdg_data_home = {};
   std::optional<std::string> xdg_data_dirs = {};
@@ -34,6 +39,18 @@ struct DataFolderSources {
 };
 
 DataFolders data_folders_from(const DataFolderSources& sources);
+
+// What the folders are made of on Windows.
+struct WindowsFolderSources {
+  std::string system_drive = "C:\\";  // the prefix of the seven program folders
+  std::optional<std::string> local_app_data = {};
+  std::string program_dir = {};
+};
+
+// The program folders of Windows in their English, Italian and misspelt
+// forms, then the player's %LOCALAPPDATA%\; the program's folder is only the
+// fallback, since an unpacked copy may sit in any of them.
+DataFolders windows_data_folders_from(const WindowsFolderSources& sources);
 
 // This process's folders: its environment, its install prefix, its location.
 DataFolders this_machines_data_folders();

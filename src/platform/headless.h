@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/platform.h"
-#include "platform/posix_files.h"
+#include "platform/native.h"
+#include "platform/posix_files.h"  // for code that still names them PosixFiles
 
 namespace tramberla {
 
@@ -47,8 +48,9 @@ class FileCheckingPictures : public PictureLoader {
 };
 
 // The real files, with a disk that can be made to fail one step of every
-// atomic write with a given error.
-class FaultyFiles : public PosixFiles {
+// atomic write with a given errno value (a failing Create step makes every
+// folder unwritable too).
+class FaultyFiles : public NativeFiles {
  public:
   void break_step(std::optional<WriteStep> step, int error = 0) {
     broken_step_ = step;

@@ -4,15 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "base/fatal_error.h"
-#include "platform/posix_files.h"
+#include "platform/native.h"
 
 namespace tramberla {
 namespace {
 
 [[noreturn]] void fail_at(const std::string& what, const std::string& path, const std::string& reason) {
-  throw FatalError("Impossibile creare " + what + " «" + path + "»: " + reason + ".");
+  throw FatalError("Impossibile creare " + what + " «" + shown_path(path) + "»: " + reason + ".");
 }
 [[noreturn]] void fail_at(const std::string& what, const std::string& path, int err) {
   fail_at(what, path, reason_for_errno(err));
@@ -54,15 +55,23 @@ void link_shared(const std::string& link, const std::string& target) {
 void copy_once(const std::string& from, const std::string& to) {
   struct stat st;
   if (::lstat(to.c_str(), &st) == 0) return;
-  PosixFiles files;
+  NativeFiles files;
   files.write_atomically(to, files.read_whole(from));
+}
+
+// A link made from another folder must not lead back to the working one.
+std::string absolute(const std::string& folder) {
+  if (folder.starts_with('/')) return folder;
+  char cwd[PATH_MAX];
+  if (!::getcwd(cwd, sizeof cwd)) return folder;
+  return std::string(cwd) + "/" + folder;
 }
 
 }  // namespace
 
 std::string LinkedPlayerFolder::prepare(const std::string& shared_root) {
   const std::string own = root_ + "Tramberla/";
-  const std::string shared = shared_root + "Tramberla/";
+  const std::string shared = absolute(shared_root) + "Tramberla/";
   try {
     make_folders(own + "Dati/");
     for (const char* folder : {"Carte", "Audio", "Musiche"}) link_shared(own + folder, shared + folder);
@@ -70,10 +79,14 @@ std::string LinkedPlayerFolder::prepare(const std::string& shared_root) {
     // game uses, so it must not appear before everything else is in place.
     for (const char* file : {"Dati/Impostazioni.txt", "Dati/Classifica.txt"}) copy_once(shared + file, own + file);
   } catch (const FatalError& e) {
-    return std::string(e.what()) + " Il gioco usa i dati comuni in «" + shared +
+    return std::string(e.what()) + " Il gioco usa i dati comuni in «" + shown_path(shared) +
            "»: lì la classifica e le impostazioni non si possono salvare.";
   }
   return {};
+}
+
+std::unique_ptr<PlayerDataFolder> native_player_folder(std::string player_root) {
+  return std::make_unique<LinkedPlayerFolder>(std::move(player_root));
 }
 
 }  // namespace tramberla

@@ -1,5 +1,6 @@
-// The player's own data tree beside a shared, read-only one: the leaderboard
-// and the settings are the player's; pictures, sounds and tunes stay shared.
+// The player's own data tree beside a shared, read-only one, on a POSIX
+// system: the leaderboard and the settings are the player's; pictures,
+// sounds and tunes stay shared, linked.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The data tree's files on a POSIX system, and the program's standard
+// streams and arguments there.
 #include "platform/posix_files.h"
 
 #include <dirent.h>
@@ -13,7 +15,7 @@
 
 namespace tramberla {
 
-std::optional<std::string> PosixFiles::stored_name(const std::string& path) const {
+std::optional<std::string> NativeFiles::stored_name(const std::string& path) const {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -36,7 +38,7 @@ std::optional<std::string> PosixFiles::stored_name(const std::string& path) cons
   return found;
 }
 
-std::string PosixFiles::read_whole(const std::string& path) const {
+std::string NativeFiles::read_whole(const std::string& path) const {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail_file("aprire", path, reason_for_errno(errno));
   std::string data;
@@ -56,7 +58,7 @@ std::string PosixFiles::read_whole(const std::string& path) const {
   return data;
 }
 
-void PosixFiles::write_atomically(const std::string& path, std::string_view bytes) {
+void NativeFiles::write_atomically(const std::string& path, std::string_view bytes) {
   // A step that a test platform makes fail sets errno as the system would.
   auto broken = [this](WriteStep step) {
     const int err = failure_at(step);
@@ -101,6 +103,16 @@ void PosixFiles::write_atomically(const std::string& path, std::string_view byte
   }
 }
 
+bool NativeFiles::folder_writable(const std::string& folder) const {
+  if (failure_at(WriteStep::Create) != 0) return false;
+  std::string trial = folder + ".tramberla-XXXXXX";
+  const int fd = ::mkstemp(trial.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(trial.c_str());
+  return true;
+}
+
 void check_picture_readable(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail_picture(path, reason_for_errno(errno));
@@ -111,5 +123,12 @@ void check_picture_readable(const std::string& path) {
   if (n < 0) fail_picture(path, reason_for_errno(err));
   if (n == 0) fail_picture(path, "il file è vuoto");
 }
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  // The bytes as given: a POSIX program's arguments need no conversion.
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void use_binary_standard_streams() {}  // POSIX streams never translate bytes
 
 }  // namespace tramberla

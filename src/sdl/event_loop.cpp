@@ -1,10 +1,10 @@
 #include "sdl/event_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -85,9 +85,11 @@ class CaretBlink {
 // screen, which the harness compares with the moment it started us.
 void report_first_frame() {
   if (!std::getenv("TRAMBERLA_BENCH_FIRST_FRAME")) return;
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::fprintf(stderr, "first-frame %lld.%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds);
+  std::fprintf(stderr, "first-frame %lld.%09lld\n", static_cast<long long>(seconds.count()),
+               static_cast<long long>(nanoseconds.count()));
 }
 
 // The input method works while the box takes text, and puts its

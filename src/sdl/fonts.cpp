@@ -1,7 +1,5 @@
 #include "sdl/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,64 +11,37 @@ int font_pixel_size(float points) {
 
 namespace {
 
-FcPattern* styled_pattern(FontFace face, bool bold, bool italic) {
-  const char* family = face == FontFace::Arial ? "Liberation Sans" : "Liberation Serif";
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  return pattern;
-}
-
-std::string file_of(FcPattern* font) {
-  FcChar8* path = nullptr;
-  if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path) return reinterpret_cast<const char*>(path);
-  return {};
+bool readable(const std::string& file) {
+  // SDL opens the font the same way, with a UTF-8 name on every system.
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (rw) SDL_RWclose(rw);
+  return rw != nullptr;
 }
 
 }  // namespace
 
-std::string font_file(FontFace face, bool bold, bool italic) {
-  FcPattern* pattern = styled_pattern(face, bold, italic);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string file;
-  if (match) {
-    file = file_of(match);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
-
-std::string fallback_font_file(FontFace face, bool bold, bool italic, char32_t character) {
-  FcPattern* pattern = styled_pattern(face, bold, italic);
-  FcCharSet* wanted = FcCharSetCreate();
-  FcCharSetAddChar(wanted, character);
-  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  // The fonts in order of closeness to the face: the first that really
-  // holds the character (the charset only weighs in the order) wins.
-  FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-  std::string file;
-  for (int i = 0; sorted && i < sorted->nfont && file.empty(); ++i) {
-    FcCharSet* has = nullptr;
-    FcBool scalable = FcFalse;
-    FcPatternGetBool(sorted->fonts[i], FC_SCALABLE, 0, &scalable);
-    if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
-        FcCharSetHasChar(has, character) && scalable) {
-      file = file_of(sorted->fonts[i]);
+std::string font_file_in(const std::vector<std::string>& folders, FontFace face, bool bold, bool italic) {
+  const int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+  static constexpr const char* kTimes[] = {"times.ttf", "timesbd.ttf", "timesi.ttf", "timesbi.ttf"};
+  static constexpr const char* kArial[] = {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"};
+  static constexpr const char* kStyles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+  const bool serif = face != FontFace::Arial;
+  const std::string own = (serif ? kTimes : kArial)[style];
+  const std::string twin = std::string(serif ? "LiberationSerif-" : "LiberationSans-") + kStyles[style] + ".ttf";
+  for (const std::string& folder : folders) {
+    for (const std::string& name : {own, twin}) {
+      if (readable(folder + name)) return folder + name;
     }
   }
-  if (sorted) FcFontSetDestroy(sorted);
-  FcCharSetDestroy(wanted);
-  FcPatternDestroy(pattern);
-  return file;
+  return {};
+}
+
+std::string first_font_with(const std::vector<std::string>& files, char32_t character) {
+  for (const std::string& file : files) {
+    FontPtr font(TTF_OpenFont(file.c_str(), 12));
+    if (font && TTF_GlyphIsProvided32(font.get(), character)) return file;
+  }
+  return {};
 }
 
 TTF_Font* FontCache::open(const std::string& file, int pixel_size) {

@@ -1,12 +1,16 @@
-// The two faces of the design, found through fontconfig: Times New Roman is
-// drawn with Liberation Serif and Arial with Liberation Sans, which share
-// their metrics. A character these lack (a player's name may be written in
-// any script) is drawn in whatever font fontconfig finds for it.
+// The two faces of the design, Times New Roman and Arial. On Linux
+// fontconfig finds them as Liberation Serif and Liberation Sans, which share
+// their metrics; on Windows they are the system's own, or those same
+// Liberation fonts from the folder "fonts" beside the program. A character
+// these lack (a player's name may be written in any script) is drawn in
+// another font of the machine that has it. Each system finds the files its
+// own way (fonts_fontconfig.cpp, fonts_windows.cpp).
 #pragma once
 
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/elements.h"
 #include "sdl/sdl_handles.h"
@@ -16,12 +20,22 @@ namespace tramberla::sdl {
 // Points at 96 dots per inch, rounded to a whole pixel size (at least 1).
 int font_pixel_size(float points);
 
-// The font file fontconfig picks for the face and style; empty if none.
+// The font file of the face and style on this machine; empty if none.
 std::string font_file(FontFace face, bool bold, bool italic);
 
 // The font file closest to the face and style that has the character;
 // empty if no font of the machine has it.
 std::string fallback_font_file(FontFace face, bool bold, bool italic, char32_t character);
+
+// Where no fontconfig chooses: the face's file in the first of `folders`
+// (UTF-8, each ending in a separator) that has one, Windows' own file
+// (timesbd.ttf) before its Liberation twin (LiberationSerif-Bold.ttf);
+// empty if none has either.
+std::string font_file_in(const std::vector<std::string>& folders, FontFace face, bool bold, bool italic);
+
+// The first of `files` that opens as a font and has the character; empty
+// if none. Needs SDL_ttf started.
+std::string first_font_with(const std::vector<std::string>& files, char32_t character);
 
 class FontCache {
  public:

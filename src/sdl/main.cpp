@@ -2,13 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <langinfo.h>
-#include <malloc.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -17,8 +11,7 @@
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "platform/data_folders.h"
-#include "platform/player_folder.h"
-#include "platform/posix_files.h"
+#include "platform/native.h"
 #include "sdl/command_line.h"
 #include "sdl/event_loop.h"
 #include "sdl/fonts.h"
@@ -27,36 +20,28 @@
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_clock.h"
 #include "sdl/sdl_pictures.h"
+#include "sdl/system.h"
 #include "window/window.h"
 
 namespace {
 
 constexpr const char* kErrorTitle = "Tramberla - errore";
 
+// On standard error and on screen: a player who started the game from its
+// icon has no standard error to read (on Windows not even one to write to).
+// SDL shows a message box before it has started, too.
 int report_fatal(const std::string& report, SDL_Window* parent) {
-  std::fprintf(stderr, "Tramberla: %s\n", report.c_str());
+  tramberla::sdl::write_text("Tramberla: " + report + "\n", true);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorTitle, report.c_str(), parent);
   return 1;
 }
 
-// Every message is UTF-8. The X11 message box draws in the character set of
-// the locale that the environment names (it sets that locale itself while
-// it is open), so in the C locale a report would stop at its first accent
-// or «. Any UTF-8 character set serves; C.UTF-8 is always there.
-void ask_for_utf8_text() {
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  const bool utf8 = locale && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::setlocale(LC_CTYPE, "C");
-  if (utf8) return;
-  const char* all = std::getenv("LC_ALL");
-  setenv(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
-}
-
 // The desktop entry, the icon and the AppStream file share this id; desktops
-// match the running window to them by its class.
+// match the running window to them by its class. X11 and Wayland only read
+// it from the environment.
 void name_the_window_class() {
-  setenv("SDL_VIDEO_X11_WMCLASS", TRAMBERLA_APP_ID, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", TRAMBERLA_APP_ID, 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", TRAMBERLA_APP_ID, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TRAMBERLA_APP_ID, 0);
 }
 
 int run(const tramberla::DataFolders& folders) {
@@ -67,8 +52,9 @@ int run(const tramberla::DataFolders& folders) {
   DisplayScreen screen(starting_display());
   MixerPlayer player;
   SdlPictures pictures;
-  PosixFiles files;
-  LinkedPlayerFolder player_data(folders.player);
+  NativeFiles files;
+  const std::unique_ptr<PlayerDataFolder> player_data =
+      folders.player.empty() ? nullptr : native_player_folder(folders.player);
 
   const Platform platform{.clock = &clock,
                           .player = &player,
@@ -77,7 +63,8 @@ int run(const tramberla::DataFolders& folders) {
                           .screen = &screen,
                           .data_root_candidates = folders.probe_order(),
                           .shared_candidates = folders.shared.size(),
-                          .player_data = folders.player.empty() ? nullptr : &player_data};
+                          .player_data = player_data.get(),
+                          .fallback_root = folders.program};
 
   std::string error;
   GameWindow gw = create_game_window(screen, error);
@@ -86,7 +73,7 @@ int run(const tramberla::DataFolders& folders) {
   try {
     Form_Load(*window);
     if (!window->startup_notice.empty()) {
-      std::fprintf(stderr, "Tramberla: %s\n", window->startup_notice.c_str());
+      write_text("Tramberla: " + window->startup_notice + "\n", true);
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tramberla - avviso", window->startup_notice.c_str(), nullptr);
     }
     FontCache fonts;
@@ -102,34 +89,35 @@ int run(const tramberla::DataFolders& folders) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Everything before the game's window can fail too, and says so the same way.
+int start(int argc, char** argv) {
+  using namespace tramberla::sdl;
   const tramberla::DataFolders folders = tramberla::this_machines_data_folders();
-  const auto command_line =
-      tramberla::sdl::read_command_line(std::vector<std::string>(argv + 1, argv + argc), folders, TRAMBERLA_VERSION);
+  const CommandLine command_line =
+      read_command_line(tramberla::program_arguments(argc, argv), folders, TRAMBERLA_VERSION);
   if (!command_line.play) {
-    std::fputs(command_line.text.c_str(), command_line.exit_status == 0 ? stdout : stderr);
+    // A player who started the game from a shortcut with arguments reads the
+    // answer in a box, having nowhere else to.
+    const bool error = command_line.exit_status != 0;
+    if (has_text_output(error)) {
+      write_text(command_line.text, error);
+    } else {
+      SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
+                               error ? kErrorTitle : "Tramberla", command_line.text.c_str(), nullptr);
+    }
     return command_line.exit_status;
   }
-  ask_for_utf8_text();
+  prepare_system_for_sdl();
   name_the_window_class();
-  // Pictures and textures come and go in large blocks (the splash alone is
-  // a screenful). A fixed threshold keeps each such block in its own
-  // mapping, returned when freed, instead of letting the heap keep it.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "Tramberla: nessuno schermo disponibile (%s)\n", SDL_GetError());
-    return 1;
+    return report_fatal(std::string("nessuno schermo disponibile (") + SDL_GetError() + ")", nullptr);
   }
   // Without a display SDL falls back to drawing into memory, where nobody
   // would see the game; only an explicit request gets that.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr,
-                 "Tramberla: nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)\n");
     SDL_Quit();
-    return 1;
+    return report_fatal("nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)", nullptr);
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   TTF_Init();
@@ -138,4 +126,20 @@ int main(int argc, char** argv) {
   IMG_Quit();
   SDL_Quit();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program has its own main, not SDL's: the arguments come from the
+  // platform, in UTF-8 on every system.
+  SDL_SetMainReady();
+  tramberla::sdl::connect_to_console();
+  try {
+    return start(argc, argv);
+  } catch (const tramberla::FatalError& e) {
+    return report_fatal(e.what(), nullptr);
+  } catch (const std::exception& e) {
+    return report_fatal(std::string("errore imprevisto: ") + e.what(), nullptr);
+  }
 }

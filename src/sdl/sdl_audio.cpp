@@ -1,22 +1,10 @@
 #include "sdl/sdl_audio.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
 namespace tramberla::sdl {
-namespace {
-
-// General MIDI soundfonts that Debian's packages install, best first.
-constexpr const char* kSoundfonts[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-};
-
-}  // namespace
 
 bool is_tune(std::string_view path) {
   if (path.size() < 4) return false;
@@ -149,17 +137,10 @@ void MixerPlayer::fade_out_within(int ms) {
 
 MixerPlayer::MixerPlayer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  // The player's own choice first, as SDL_mixer itself would take it.
-  if (const char* chosen = SDL_getenv("SDL_SOUNDFONTS"); chosen && *chosen) soundfont_ = chosen;
-  for (const char* sf : kSoundfonts) {
-    if (!soundfont_.empty()) break;
-    if (::access(sf, R_OK) == 0) soundfont_ = sf;
-  }
+  tunes_ = prepare_tune_synth();
   if (g_event_type == 0) g_event_type = SDL_RegisterEvents(1);
   event_type_ = g_event_type;
   Mix_Init(MIX_INIT_MID);
-  // Named before the MIDI decoder can go looking for one of its own.
-  if (!soundfont_.empty()) Mix_SetSoundFonts(soundfont_.c_str());
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -324,7 +305,7 @@ void MixerPlayer::play(int channel, Player& p) {
 }
 
 void MixerPlayer::start_loading(Player& p) {
-  if (soundfont_.empty() || p.loading) return;
+  if (!tunes_.available || p.loading) return;
   auto load = std::make_shared<Player::Load>();
   load->path = p.path;
   // An SDL thread rather than a standard one, so that SDL frees what it keeps

@@ -1,6 +1,7 @@
 // The 53 media players on SDL2_mixer: one mixer channel per player for the
 // sound effects, the mixer's single music stream for the MIDI tunes. Sound
-// is a nicety: whatever fails (no device, no file, no soundfont) is silence.
+// is a nicety: whatever fails (no device, no file, no synthesiser) is
+// silence.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "base/platform.h"
 #include "sdl/sdl_handles.h"
+#include "sdl/system.h"
 
 namespace tramberla::sdl {
 
@@ -38,8 +40,8 @@ class MixerPlayer : public MediaPlayer {
   // silent just then (the farewell fanfare is longer than the time the exit
   // leaves it). Later calls change nothing.
   void fade_out_within(int ms);
-  // The soundfont the tunes are played with; empty when none was found.
-  const std::string& soundfont() const { return soundfont_; }
+  // How the tunes are played, if at all.
+  const TuneSynth& tune_synth() const { return tunes_; }
 
  private:
   struct Player {
@@ -80,7 +82,7 @@ class MixerPlayer : public MediaPlayer {
   int rate_ = 44100;
   bool check_pending_ = false;
   Uint32 event_type_ = 0;
-  std::string soundfont_;
+  TuneSynth tunes_;
   std::array<Player, kChannels> players_;
   Mix_Music* playing_music_ = nullptr;
   // A closed tune fading out, freed once it is silent; and the tune asked

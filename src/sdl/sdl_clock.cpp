@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "sdl/system.h"
+
 namespace tramberla::sdl {
 
 SdlClock::SdlClock() : start_ticks_(SDL_GetTicks64()) {}
@@ -11,9 +13,7 @@ SdlClock::SdlClock() : start_ticks_(SDL_GetTicks64()) {}
 int64_t SdlClock::now_ms() const { return static_cast<int64_t>(SDL_GetTicks64() - start_ticks_); }
 
 TimeOfDay SdlClock::time_of_day() const {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = local_time(std::time(nullptr));
   return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 

@@ -2,7 +2,6 @@
 // lands in a file, which tells sound from silence.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +13,14 @@
 #include <vector>
 
 #include "sdl/sdl_audio.h"
+#include "test_folder.h"
 
 namespace tramberla::sdl {
 namespace {
 
 namespace fs = std::filesystem;
+using test::make_test_folder;
+using test::utf8;
 
 void put16(std::ofstream& o, uint16_t v) { o.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); }
 void put32(std::ofstream& o, uint32_t v) {
@@ -65,10 +67,9 @@ void write_tune(const fs::path& path) {
 class DiskAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tramberla-audio-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str(), 1);
+    dir_ = make_test_folder("tramberla-audio-");
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", utf8(dir_ / "out.raw").c_str(), 1);
     write_tone_wav(dir_ / "tono.wav", 500);
     // For the fades: on a busy machine the test may wake late, and a tone
     // that ends by itself first would be cut by its own end, not faded.
@@ -85,7 +86,7 @@ class DiskAudio : public ::testing::Test {
     {
       MixerPlayer player;
       if (!player.has_device()) ADD_FAILURE() << "no disk audio device: " << SDL_GetError();
-      player.set_file(channel, path.string());
+      player.set_file(channel, utf8(path));
       for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
       // Hand the player its events as the game's loop does: a tune is loaded
       // on a worker thread (slowly, when the soundfont is not yet in the
@@ -134,6 +135,14 @@ void play(MixerPlayer& player, int channel) {
 
 constexpr int kLoud = 1000;
 
+// Why a tune cannot be heard in the mixer's output here; empty when it can.
+std::string tunes_unheard() {
+  const TuneSynth synth = MixerPlayer().tune_synth();
+  if (!synth.available) return "this machine plays no tunes (no General MIDI soundfont, or no MIDI device)";
+  if (synth.soundfont.empty()) return "tunes are played by the system's MIDI synthesiser, outside the mixer's output";
+  return {};
+}
+
 // Where each stretch of sound ends: the sample after its last loud one,
 // once at least 100 ms of silence follow (or the output ends).
 std::vector<size_t> sound_ends(const std::vector<int>& s) {
@@ -168,7 +177,7 @@ double tail_level(const std::vector<int>& s, size_t end, int ms) {
 TEST_F(DiskAudio, ClosingASoundFadesItOutInsteadOfCuttingIt) {
   {
     MixerPlayer player;
-    player.set_file(5, (dir_ / "lungo.wav").string());
+    player.set_file(5, utf8(dir_ / "lungo.wav"));
     play(player, 5);
     pump(player, 200);  // half way through the tone
     player.command(5, "Close");
@@ -184,7 +193,7 @@ TEST_F(DiskAudio, ClosingASoundFadesItOutInsteadOfCuttingIt) {
 TEST_F(DiskAudio, TheEndOfTheProgramFadesWhatStillSounds) {
   {
     MixerPlayer player;
-    player.set_file(18, (dir_ / "lungo.wav").string());
+    player.set_file(18, utf8(dir_ / "lungo.wav"));
     play(player, 18);
     pump(player, 200);
   }
@@ -195,10 +204,10 @@ TEST_F(DiskAudio, TheEndOfTheProgramFadesWhatStillSounds) {
 }
 
 TEST_F(DiskAudio, ClosingATuneFadesItOut) {
-  if (MixerPlayer().soundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  if (const std::string why = tunes_unheard(); !why.empty()) GTEST_SKIP() << why;
   {
     MixerPlayer player;
-    player.set_file(27, (dir_ / "01.mid").string());
+    player.set_file(27, utf8(dir_ / "01.mid"));
     play(player, 27);
     const Uint64 until = SDL_GetTicks64() + 30000;
     while (!Mix_PlayingMusic() && SDL_GetTicks64() < until) pump(player, 20);
@@ -216,7 +225,7 @@ TEST_F(DiskAudio, TheFarewellFadesOutByTheTimeTheProgramEnds) {
   const int ends_in_ms = 300;
   {
     MixerPlayer player;
-    player.set_file(18, (dir_ / "lungo.wav").string());
+    player.set_file(18, utf8(dir_ / "lungo.wav"));
     play(player, 18);
     player.fade_out_within(ends_in_ms);
     pump(player, ends_in_ms);
@@ -235,7 +244,7 @@ TEST_F(DiskAudio, TheDeviceStaysOpenThroughAQuietSpell) {
   // lost from the file.
   {
     MixerPlayer player;
-    player.set_file(5, (dir_ / "tono.wav").string());
+    player.set_file(5, utf8(dir_ / "tono.wav"));
     play(player, 5);
     pump(player, 3000);  // the tone, then longer quiet than the device waits
     play(player, 5);
@@ -247,8 +256,37 @@ TEST_F(DiskAudio, TheDeviceStaysOpenThroughAQuietSpell) {
 TEST_F(DiskAudio, ASoundEffectIsHeard) { EXPECT_GT(loudest(5, dir_ / "tono.wav"), 1000); }
 
 TEST_F(DiskAudio, ATuneIsHeardThroughTheSoundfont) {
-  if (MixerPlayer().soundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  if (const std::string why = tunes_unheard(); !why.empty()) GTEST_SKIP() << why;
   EXPECT_GT(loudest(27, dir_ / "01.mid"), 100);
+}
+
+TEST_F(DiskAudio, ATuneOutsideTheMixerLeavesTheSoundsAloneAndCanBePlayedAgain) {
+  const TuneSynth synth = MixerPlayer().tune_synth();
+  if (!synth.soundfont.empty()) GTEST_SKIP() << "tunes go through the mixer's output here: the tests above hear them";
+  {
+    MixerPlayer player;
+    if (synth.available) {
+      // Windows' own synthesiser reads the file, not a decoder that would
+      // want patch files.
+      MusicPtr tune(Mix_LoadMUS(utf8(dir_ / "01.mid").c_str()));
+      ASSERT_TRUE(tune) << Mix_GetError();
+      EXPECT_EQ(Mix_GetMusicType(tune.get()), MUS_MID);
+      EXPECT_TRUE(Mix_HasMusicDecoder("NATIVEMIDI"));
+    }
+    // Played, closed and played again, as from one game to the next; on a
+    // machine without a MIDI device, silently.
+    player.set_file(27, utf8(dir_ / "01.mid"));
+    play(player, 27);
+    pump(player, 300);
+    player.set_file(5, utf8(dir_ / "tono.wav"));
+    play(player, 5);
+    pump(player, 700);
+    player.command(27, "Close");
+    play(player, 27);
+    pump(player, 300);
+    player.command(27, "Close");
+  }
+  EXPECT_EQ(sound_ends(output()).size(), 1u) << "the tone alone, nothing of the tune, in the mixer's output";
 }
 
 TEST_F(DiskAudio, AMissingFileIsSilence) { EXPECT_EQ(loudest(5, dir_ / "manca.wav", false), 0); }

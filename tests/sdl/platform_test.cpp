@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/fatal_error.h"
+#include "game/game.h"
 #include "sdl/builtin_images.h"
 #include "sdl/fonts.h"
 #include "sdl/input.h"
 #include "sdl_scene.h"
-#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {
@@ -18,8 +21,8 @@ namespace {
 TEST(Pictures, UnreadablePicturesStopTheGameNamingFileAndReason) {
   DataTree tree;
   const std::string dir = tree.root() + "Tramberla/Carte/";
-  std::ofstream(dir + "vuoto.jpg");
-  std::ofstream(dir + "testo.jpg") << "non sono un'immagine";
+  std::ofstream(path_of(dir + "vuoto.jpg"));
+  std::ofstream(path_of(dir + "testo.jpg")) << "non sono un'immagine";
   struct Case {
     std::string file, reason;
   };
@@ -35,7 +38,7 @@ TEST(Pictures, UnreadablePicturesStopTheGameNamingFileAndReason) {
       ADD_FAILURE() << c.file << " loaded";
     } catch (const FatalError& e) {
       const std::string report = e.what();
-      EXPECT_EQ(report, "Impossibile caricare l'immagine «" + dir + c.file + "»: " + c.reason + ".");
+      EXPECT_EQ(report, "Impossibile caricare l'immagine «" + shown_path(dir + c.file) + "»: " + c.reason + ".");
     }
   }
 }
@@ -68,10 +71,72 @@ TEST(Fonts, PointsAt96DpiRoundToWholePixels) {
   for (auto [points, pixels] : cases) EXPECT_EQ(font_pixel_size(points), pixels) << points;
 }
 
-TEST(Fonts, DesignFacesMapToLiberationFonts) {
-  EXPECT_NE(font_file(FontFace::TimesNewRoman, true, false).find("LiberationSerif-Bold."), std::string::npos);
-  EXPECT_NE(font_file(FontFace::TimesNewRoman, true, true).find("LiberationSerif-BoldItalic"), std::string::npos);
-  EXPECT_NE(font_file(FontFace::Arial, false, false).find("LiberationSans-Regular"), std::string::npos);
+std::string file_name(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+TEST(Fonts, DesignFacesMapToTheirOwnFilesOrTheirLiberationTwins) {
+  struct Case {
+    FontFace face;
+    bool bold, italic;
+    std::string twin, windows;
+  };
+  const Case cases[] = {
+      {FontFace::TimesNewRoman, false, false, "LiberationSerif-Regular.ttf", "times.ttf"},
+      {FontFace::TimesNewRoman, true, false, "LiberationSerif-Bold.ttf", "timesbd.ttf"},
+      {FontFace::TimesNewRoman, false, true, "LiberationSerif-Italic.ttf", "timesi.ttf"},
+      {FontFace::TimesNewRoman, true, true, "LiberationSerif-BoldItalic.ttf", "timesbi.ttf"},
+      {FontFace::Arial, false, false, "LiberationSans-Regular.ttf", "arial.ttf"},
+      {FontFace::Arial, true, false, "LiberationSans-Bold.ttf", "arialbd.ttf"},
+      {FontFace::Arial, false, true, "LiberationSans-Italic.ttf", "ariali.ttf"},
+      {FontFace::Arial, true, true, "LiberationSans-BoldItalic.ttf", "arialbi.ttf"},
+  };
+  for (const Case& c : cases) {
+    // fontconfig finds the twins; Windows has its own files, or the twins
+    // in the folder beside the program (staged beside the tests too).
+    const std::string name = file_name(font_file(c.face, c.bold, c.italic));
+    EXPECT_TRUE(name == c.twin || name == c.windows) << c.twin << ": " << name;
+  }
+}
+
+TEST(Fonts, TheFirstFolderWithTheFaceWinsAndWindowsOwnFileBeforeItsTwin) {
+  const std::filesystem::path a = make_test_folder("tramberla-fonts-"), b = make_test_folder("tramberla-fonts-");
+  std::ofstream(a / "LiberationSerif-Bold.ttf");
+  std::ofstream(b / "LiberationSerif-Bold.ttf");
+  std::ofstream(b / "timesbd.ttf");
+  std::ofstream(b / "arial.ttf");
+  const std::string first = utf8(a) + "/", second = utf8(b) + "/";
+  EXPECT_EQ(font_file_in({first, second}, FontFace::TimesNewRoman, true, false), first + "LiberationSerif-Bold.ttf");
+  EXPECT_EQ(font_file_in({second, first}, FontFace::TimesNewRoman, true, false), second + "timesbd.ttf");
+  EXPECT_EQ(font_file_in({first, second}, FontFace::Arial, false, false), second + "arial.ttf");
+  EXPECT_EQ(font_file_in({first, second}, FontFace::Arial, true, false), "");
+  std::filesystem::remove_all(a);
+  std::filesystem::remove_all(b);
+}
+
+TEST(Fonts, TheFallbackIsTheFirstFontThatHasTheCharacter) {
+  DataTree tree;  // brings SDL_ttf up
+  const std::string font = font_file(FontFace::TimesNewRoman, false, false);
+  ASSERT_FALSE(font.empty());
+  const std::string not_a_font = tree.root() + "Tramberla/Dati/Classifica.txt";
+  const std::vector<std::string> files = {tree.root() + "manca.ttf", not_a_font, font};
+  EXPECT_EQ(first_font_with(files, U'è'), font);
+  EXPECT_EQ(first_font_with(files, U'\u540D'), "") << "名 in " << font;
+}
+
+TEST(Fonts, AnotherAlphabetIsDrawnWithAFallbackFont) {
+  DataTree tree;                      // brings SDL_ttf up
+  const char32_t letter = U'\u0531';  // Ա, Armenian: neither Times New Roman nor its twin has it
+  FontPtr own(TTF_OpenFont(font_file(FontFace::TimesNewRoman, true, false).c_str(), 12));
+  ASSERT_TRUE(own);
+  ASSERT_FALSE(TTF_GlyphIsProvided32(own.get(), letter));
+  const std::string fallback = fallback_font_file(FontFace::TimesNewRoman, true, false, letter);
+#ifndef _WIN32
+  // On Windows the program brings DejaVu Sans for this; elsewhere it is the
+  // machine's business.
+  if (fallback.empty()) GTEST_SKIP() << "no font of this machine has Ա";
+#endif
+  FontPtr other(TTF_OpenFont(fallback.c_str(), 12));
+  ASSERT_TRUE(other) << fallback;
+  EXPECT_TRUE(TTF_GlyphIsProvided32(other.get(), letter)) << fallback;
 }
 
 TEST(Keys, MapToWindowsVirtualKeyCodes) {

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +34,7 @@ std::string starting_file(const char* name) {
 // SDL and its libraries once for the whole test program.
 struct SdlOnce {
   SdlOnce() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_Init(SDL_INIT_VIDEO);
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     TTF_Init();
@@ -47,14 +46,13 @@ struct SdlOnce {
 void write_jpeg(const std::filesystem::path& path, Rgb color, int width, int height) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, color.r, color.g, color.b));
-  ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0) << IMG_GetError();
+  ASSERT_EQ(IMG_SaveJPG(s, utf8(path).c_str(), 95), 0) << IMG_GetError();
   SDL_FreeSurface(s);
 }
 
 DataTree::DataTree() {
   static SdlOnce sdl;
-  char tmpl[] = "/tmp/tramberla-sdl-XXXXXX";
-  root_ = ::mkdtemp(tmpl);
+  root_ = make_test_folder("tramberla-sdl-");
   const auto base = root_ / "Tramberla";
   std::filesystem::create_directories(base / "Dati");
   std::filesystem::create_directories(base / "Carte");

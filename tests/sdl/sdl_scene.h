@@ -10,6 +10,7 @@
 #include "sdl/fonts.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_pictures.h"
+#include "test_folder.h"
 #include "window/window.h"
 
 namespace tramberla::sdl::test {
@@ -26,7 +27,7 @@ class DataTree {
  public:
   DataTree();
   ~DataTree();
-  std::string root() const { return root_.string() + "/"; }
+  std::string root() const { return utf8(root_) + "/"; }
   std::filesystem::path path(const std::string& relative) const { return root_ / relative; }
 
  private:
@@ -52,7 +53,7 @@ class Scene {
   VirtualClock clock_{1, {12, 0, 0}};
   RecordingPlayer player_;
   SdlPictures pictures_;
-  PosixFiles files_;
+  NativeFiles files_;
   FixedScreen screen_;
   FontCache fonts_;
   SDL_Surface* surface_ = nullptr;

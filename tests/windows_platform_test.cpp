@@ -1,0 +1,156 @@
+// What only Windows has: backslashes, files locked by other programs, its
+// error codes, its program folders, and the player's tree made of copies.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "base/fatal_error.h"
+#include "platform/data_folders.h"
+#include "platform/headless.h"
+#include "platform/windows_files.h"
+#include "test_support.h"
+
+namespace tramberla::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file held open, shared with nobody, as another program may hold it.
+class Locked {
+ public:
+  explicit Locked(const std::string& path)
+      : h_(CreateFileW(wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~Locked() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE h_;
+};
+
+std::string report_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(WindowsFiles, ReportsShowThePathWithBackslashes) {
+  EXPECT_EQ(report_of([] { NativeFiles().read_whole("C:/nessuna/cartella/Tramberla/Dati/Classifica.txt"); }),
+            "Impossibile aprire il file «C:\\nessuna\\cartella\\Tramberla\\Dati\\Classifica.txt»: file non trovato.");
+}
+
+TEST(WindowsFiles, AFileThatAnotherProgramHoldsIsReportedAsInUseAndKeptWhole) {
+  DataTree tree;
+  const std::string path = tree.root() + "Tramberla/Dati/Classifica.txt";
+  const std::string old = tree.read("Tramberla/Dati/Classifica.txt");
+  {
+    const Locked lock(path);
+    ASSERT_TRUE(lock.held());
+    EXPECT_EQ(report_of([&] { NativeFiles().read_whole(path); }),
+              "Impossibile aprire il file «" + shown_path(path) + "»: il file è in uso da un altro programma.");
+    const std::string report = report_of([&] { NativeFiles().write_atomically(path, "new"); });
+    EXPECT_EQ(report.rfind("Impossibile scrivere il file «" + shown_path(path) + "»: ", 0), 0u) << report;
+  }
+  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), old);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(tree.path("Tramberla/Dati"))) ++files;
+  EXPECT_EQ(files, 2u) << "no temporary file left behind";
+}
+
+TEST(WindowsFiles, ErrorCodesHaveTheCLibrarysReasons) {
+  const std::pair<DWORD, std::string> cases[] = {
+      {ERROR_FILE_NOT_FOUND, reason_for_errno(ENOENT)},
+      {ERROR_PATH_NOT_FOUND, reason_for_errno(ENOENT)},
+      {ERROR_ACCESS_DENIED, reason_for_errno(EACCES)},
+      {ERROR_WRITE_PROTECT, reason_for_errno(EROFS)},
+      {ERROR_DISK_FULL, reason_for_errno(ENOSPC)},
+      {ERROR_HANDLE_DISK_FULL, reason_for_errno(ENOSPC)},
+      {ERROR_TOO_MANY_OPEN_FILES, reason_for_errno(EMFILE)},
+      {ERROR_FILENAME_EXCED_RANGE, reason_for_errno(ENAMETOOLONG)},
+      {ERROR_CRC, reason_for_errno(EIO)},
+      {ERROR_SHARING_VIOLATION, "il file è in uso da un altro programma"},
+      {ERROR_LOCK_VIOLATION, "il file è in uso da un altro programma"},
+      {1295, "quota del disco superata"},  // ERROR_DISK_QUOTA_EXCEEDED
+      {12345, "errore di sistema 12345"},
+  };
+  for (const auto& [code, reason] : cases) EXPECT_EQ(reason_for_windows_error(code), reason) << code;
+}
+
+TEST(WindowsFiles, NamesBeyondAsciiGoThroughTheWideCallsWhole) {
+  const std::string name = "Partite di Às ❤ 日本";
+  EXPECT_EQ(utf8(wide(name)), name);
+  EXPECT_EQ(wide("Às"), L"\u00C0s");
+}
+
+TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCThenLocalAppDataWithTheProgramsFolderAsFallback) {
+  const std::wstring local = L"C:\\Users\\Àngela\\AppData\\Local";
+  wchar_t saved[32768];
+  const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, 32768);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", local.c_str());
+  const DataFolders f = this_machines_data_folders();
+  SetEnvironmentVariableW(L"LOCALAPPDATA", had ? saved : nullptr);
+
+  EXPECT_EQ(f.shared, (std::vector<std::string>{"C:\\Programmi(x86)\\", "C:\\Program Files\\", "C:\\ProgramFiles\\",
+                                                "C:\\Program Files (x86)\\", "C:\\ProgramFiles (x86)\\",
+                                                "C:\\ProgramFiles(x86)\\", "C:\\Programmi\\"}));
+  EXPECT_EQ(f.player, utf8(local) + "\\");
+  ASSERT_FALSE(f.program.empty());
+  EXPECT_TRUE(fs::exists(native_path(f.program + "tramberla_tests.exe"))) << f.program;
+  const std::vector<std::string> order = f.probe_order();
+  EXPECT_EQ(order.size(), 8u);
+  EXPECT_EQ(order.back(), f.player);
+}
+
+TEST(CopiedPlayerFolder, ThePicturesSoundsAndTunesAreCopiedWhenMissingAndThePlayersOwnAreKept) {
+  SharedAndOwn t;
+  t.shared.write("Tramberla/Audio/Liv.wav", "a sound");
+  ASSERT_EQ(t.start().answer, "ready");
+  EXPECT_FALSE(fs::is_symlink(native_path(t.own("Carte"))));
+  EXPECT_EQ(read_file(t.own("Carte/Dorso Blu.jpg")), "blue back");
+  EXPECT_EQ(read_file(t.own("Audio/Liv.wav")), "a sound");
+  EXPECT_FALSE(fs::exists(native_path(t.own("Musiche")))) << "nothing to copy";
+
+  fs::remove_all(native_path(t.own("Carte")));
+  fs::remove_all(native_path(t.own("Audio")));
+  t.home.write("casa/.local/share/Tramberla/Audio/Liv.wav", "the player's own sound");
+  auto s = t.start();
+  ASSERT_EQ(s.answer, "ready");
+  EXPECT_EQ(s.driver->window().startup_notice, "");
+  EXPECT_EQ(read_file(t.own("Carte/01.jpg")), "card 1") << "copied again";
+  EXPECT_EQ(read_file(t.own("Audio/Liv.wav")), "the player's own sound");
+}
+
+// A copy cut short is never taken for a whole one: no half folder stays,
+// and without the leaderboard the player's tree does not win yet.
+TEST(CopiedPlayerFolder, WhenAPictureCannotBeCopiedThePlayerIsToldAndTheSharedTreeServes) {
+  SharedAndOwn t;
+  const std::string picture = t.shared.root() + "Tramberla/Carte/05.jpg";
+  const Locked lock(picture);
+  ASSERT_TRUE(lock.held());
+  auto s = t.start();
+  ASSERT_EQ(s.answer, "ready");
+  EXPECT_EQ(
+      s.driver->window().startup_notice.rfind("Impossibile copiare il file «" + shown_path(picture) + "» in «", 0), 0u)
+      << s.driver->window().startup_notice;
+  EXPECT_NE(
+      s.driver->window().startup_notice.find("il file è in uso da un altro programma. Il gioco usa i dati comuni"),
+      std::string::npos);
+  EXPECT_EQ(send(*s.driver, "get lblDir"), t.shared.root());
+  EXPECT_FALSE(fs::exists(native_path(t.own("Carte"))));
+  EXPECT_FALSE(fs::exists(native_path(t.own("Dati/Classifica.txt"))));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(native_path(t.own("")))) ++entries;
+  EXPECT_EQ(entries, 1u) << "only Dati: no half-copied folder";
+}
+
+}  // namespace
+}  // namespace tramberla::test
