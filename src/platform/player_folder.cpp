@@ -8,15 +8,13 @@
 
 #include "base/fatal_error.h"
 #include "platform/native.h"
+#include "platform/player_tree.h"
 
 namespace tramberla {
 namespace {
 
-[[noreturn]] void fail_at(const std::string& what, const std::string& path, const std::string& reason) {
-  throw FatalError("Impossibile creare " + what + " «" + shown_path(path) + "»: " + reason + ".");
-}
 [[noreturn]] void fail_at(const std::string& what, const std::string& path, int err) {
-  fail_at(what, path, reason_for_errno(err));
+  fail_to_create(what, path, reason_for_errno(err));
 }
 
 // mkdir -p: the player's data home itself may not exist yet. What is made
@@ -28,7 +26,7 @@ void make_folders(const std::string& folder) {
     if (::stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) fail_at("la cartella", part, errno);
     if (::stat(part.c_str(), &st) != 0) fail_at("la cartella", part, errno);
-    if (!S_ISDIR(st.st_mode)) fail_at("la cartella", part, "c'è già un file con questo nome");
+    if (!S_ISDIR(st.st_mode)) fail_to_create("la cartella", part, "c'è già un file con questo nome");
   }
 }
 
@@ -70,19 +68,12 @@ std::string absolute(const std::string& folder) {
 }  // namespace
 
 std::string LinkedPlayerFolder::prepare(const std::string& shared_root) {
-  const std::string own = root_ + "Tramberla/";
-  const std::string shared = absolute(shared_root) + "Tramberla/";
-  try {
-    make_folders(own + "Dati/");
-    for (const char* folder : {"Carte", "Audio", "Musiche"}) link_shared(own + folder, shared + folder);
-    // The leaderboard last: its presence is what makes this tree the one the
-    // game uses, so it must not appear before everything else is in place.
-    for (const char* file : {"Dati/Impostazioni.txt", "Dati/Classifica.txt"}) copy_once(shared + file, own + file);
-  } catch (const FatalError& e) {
-    return std::string(e.what()) + " Il gioco usa i dati comuni in «" + shown_path(shared) +
-           "»: lì la classifica e le impostazioni non si possono salvare.";
-  }
-  return {};
+  const PlayerTreeSteps steps{
+      .make_folders = make_folders,
+      .share_folder = [](const std::string& shared, const std::string& own) { link_shared(own, shared); },
+      .copy_once = copy_once,
+  };
+  return prepare_player_tree(root_, absolute(shared_root), steps);
 }
 
 std::unique_ptr<PlayerDataFolder> native_player_folder(std::string player_root) {

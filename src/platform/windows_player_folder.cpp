@@ -6,14 +6,11 @@
 
 #include "base/fatal_error.h"
 #include "platform/native.h"
+#include "platform/player_tree.h"
 #include "platform/windows_files.h"
 
 namespace tramberla {
 namespace {
-
-[[noreturn]] void fail_at(const std::string& what, const std::string& path, const std::string& reason) {
-  throw FatalError("Impossibile creare " + what + " «" + shown_path(path) + "»: " + reason + ".");
-}
 
 DWORD attributes(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
 bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
@@ -44,10 +41,10 @@ void make_folders(const std::string& folder) {
     const std::string part = folder.substr(0, sep);
     if (is_folder(part)) continue;
     if (!CreateDirectoryW(wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      fail_at("la cartella", part, reason_for_windows_error(GetLastError()));
+      fail_to_create("la cartella", part, reason_for_windows_error(GetLastError()));
     }
-    if (!exists(part)) fail_at("la cartella", part, reason_for_windows_error(GetLastError()));
-    if (!is_folder(part)) fail_at("la cartella", part, "c'è già un file con questo nome");
+    if (!exists(part)) fail_to_create("la cartella", part, reason_for_windows_error(GetLastError()));
+    if (!is_folder(part)) fail_to_create("la cartella", part, "c'è già un file con questo nome");
   }
 }
 
@@ -82,7 +79,7 @@ void remove_tree(const std::string& folder) {
 
 void copy_tree(const std::string& from, const std::string& to) {
   if (!CreateDirectoryW(wide(to).c_str(), nullptr))
-    fail_at("la cartella", to, reason_for_windows_error(GetLastError()));
+    fail_to_create("la cartella", to, reason_for_windows_error(GetLastError()));
   for (const WIN32_FIND_DATAW& entry : entries(from)) {
     const std::string name = utf8(entry.cFileName);
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -116,7 +113,7 @@ void copy_folder_when_missing(const std::string& from, const std::string& to) {
     const DWORD err = GetLastError();
     remove_tree(temp);
     if (is_folder(to)) return;  // another copy of the game was quicker
-    fail_at("la cartella", to, reason_for_windows_error(err));
+    fail_to_create("la cartella", to, reason_for_windows_error(err));
   }
 }
 
@@ -129,19 +126,12 @@ void copy_once(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string CopiedPlayerFolder::prepare(const std::string& shared_root) {
-  const std::string own = root_ + "Tramberla/";
-  const std::string shared = shared_root + "Tramberla/";
-  try {
-    make_folders(own + "Dati/");
-    for (const char* folder : {"Carte", "Audio", "Musiche"}) copy_folder_when_missing(shared + folder, own + folder);
-    // The leaderboard last: its presence is what makes this tree the one the
-    // game uses, so it must not appear before everything else is in place.
-    for (const char* file : {"Dati/Impostazioni.txt", "Dati/Classifica.txt"}) copy_once(shared + file, own + file);
-  } catch (const FatalError& e) {
-    return std::string(e.what()) + " Il gioco usa i dati comuni in «" + shown_path(shared) +
-           "»: lì la classifica e le impostazioni non si possono salvare.";
-  }
-  return {};
+  const PlayerTreeSteps steps{
+      .make_folders = make_folders,
+      .share_folder = copy_folder_when_missing,
+      .copy_once = copy_once,
+  };
+  return prepare_player_tree(root_, shared_root, steps);
 }
 
 std::unique_ptr<PlayerDataFolder> native_player_folder(std::string player_root) {
