@@ -160,6 +160,9 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
       drawn = current(w);
       force = false;
       if (first) report_first_frame();
+      // The splash is on the screen: now the sound, whose device takes a
+      // while to open (the welcome is heard from here).
+      if (first && audio) audio->open_device();
       first = false;
     }
 

@@ -50,7 +50,7 @@ int run(const tramberla::DataFolders& folders) {
   // The clock starts first: the splash counts from before start-up.
   SdlClock clock;
   DisplayScreen screen(starting_display());
-  MixerPlayer player;
+  MixerPlayer player(MixerPlayer::Opening::later);
   SdlPictures pictures;
   NativeFiles files;
   const std::unique_ptr<PlayerDataFolder> player_data =

@@ -13,37 +13,35 @@ bool is_tune(std::string_view path) {
   return ext == ".mid";
 }
 
-namespace {
+Uint32 audio_event_type() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
 
-enum EventCode { kSoundFinished = 1, kQuietCheck = 2, kTuneLoaded = 3, kFarewellMusic = 4 };
-constexpr Uint32 kQuietMs = 2000;
-// Every stop is a fade this short: long enough that the wave does not jump
-// (a click), short enough to be heard as a stop. Tunes fade in the mixer's
-// own steps, one audio buffer each, so theirs spans a few buffers.
-constexpr int kFadeMs = 12;
-constexpr int kMusicFadeMs = 80;
-// The farewell sounds until the program ends and fades out over its last
-// stretch, instead of being stopped in the middle of a phrase.
-constexpr int kFarewellFadeMs = 700;
-constexpr int kRate = 44100;
-Uint32 g_event_type = 0;
-
-void push(int code) {
+void post_audio_event(AudioEvent code) {
   SDL_Event e{};
-  e.type = g_event_type;
+  e.type = audio_event_type();
   e.user.code = code;
   SDL_PushEvent(&e);
 }
 
+namespace {
+
+constexpr Uint32 kQuietMs = 2000;
+// Every stop is a fade this short: long enough that the wave does not jump
+// (a click), short enough to be heard as a stop.
+constexpr int kFadeMs = 12;
+// The farewell sounds until the program ends and fades out over its last
+// stretch, instead of being stopped in the middle of a phrase.
+constexpr int kFarewellFadeMs = 700;
+// The end of the program fades what still sounds over this long.
+constexpr int kFinishFadeMs = 80;
+constexpr int kRate = 44100;
+
 // Called by the mixer, on its own thread.
-void sound_finished(int) { push(kSoundFinished); }
-void music_finished() { push(kSoundFinished); }
+void sound_finished(int) { post_audio_event(kSoundFinished); }
 Uint32 quiet_check(Uint32, void*) {
-  push(kQuietCheck);
-  return 0;
-}
-Uint32 farewell_music(Uint32, void*) {
-  push(kFarewellMusic);
+  post_audio_event(kQuietCheck);
   return 0;
 }
 
@@ -71,27 +69,6 @@ void fade_effect(int channel, void* stream, int len, void*) {
       s = static_cast<Sint16>(static_cast<float>(s) * gain);
     }
   }
-}
-
-// Tunes are freed off the game's thread: a synthesiser with its soundfont
-// takes tens of milliseconds to take apart.
-std::atomic<int> g_freeing{0};
-void free_music_later(MusicPtr music) {
-  if (!music) return;
-  ++g_freeing;
-  SDL_Thread* thread = SDL_CreateThread(
-      [](void* data) -> int {
-        Mix_FreeMusic(static_cast<Mix_Music*>(data));
-        --g_freeing;
-        return 0;
-      },
-      "tramberla-free", music.get());
-  if (!thread) {
-    --g_freeing;
-    return;  // freed here after all
-  }
-  music.release();
-  SDL_DetachThread(thread);
 }
 
 // The mixer opens its device through SDL but does not say which one it is;
@@ -127,20 +104,16 @@ void MixerPlayer::fade_out_within(int ms) {
     players_[c].opened = false;
     fade_channel(static_cast<int>(c), ms - fade_ms, fade_ms);
   }
-  if (playing_music_ && Mix_PlayingMusic()) {
-    // The mixer fades tunes only from now on: this one waits its turn on a
-    // timer, like the quiet check.
-    farewell_music_fade_ms_ = fade_ms;
-    SDL_AddTimer(static_cast<Uint32>(std::max(ms - fade_ms, 1)), farewell_music, nullptr);
-  }
+  if (tunes_) tunes_->fade_out(ms - fade_ms, fade_ms);
 }
 
-MixerPlayer::MixerPlayer() {
+MixerPlayer::MixerPlayer(Opening when) {
+  if (when == Opening::now) open_device();
+}
+
+void MixerPlayer::open_device() {
+  if (std::exchange(device_opened_, true)) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  tunes_ = prepare_tune_synth();
-  if (g_event_type == 0) g_event_type = SDL_RegisterEvents(1);
-  event_type_ = g_event_type;
-  Mix_Init(MIX_INIT_MID);
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -148,7 +121,6 @@ MixerPlayer::MixerPlayer() {
   available_ = true;
   Mix_AllocateChannels(static_cast<int>(players_.size()));
   Mix_ChannelFinished(sound_finished);
-  Mix_HookMusicFinished(music_finished);
   int rate = kRate, channels = 2;
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&rate, &format, &channels);
@@ -156,6 +128,18 @@ MixerPlayer::MixerPlayer() {
   for (Fade& f : g_fades) f.channels = channels;
   device_ = mixer_device();
   park();
+  // The tunes need 16-bit stereo, which the mixer converts to whatever the
+  // device takes.
+  tunes_ = make_tunes(*this, rate_);
+  if (tunes_) tunes_->hook_into_mixer();
+  // What was asked before the device was there.
+  for (size_t c = 0; c < players_.size(); ++c) {
+    Player& p = players_[c];
+    if (!p.opened) continue;
+    p.opened = false;
+    open(static_cast<int>(c), p);
+    if (std::exchange(p.play_asked, false)) play(static_cast<int>(c), p);
+  }
 }
 
 // A paused SDL device still wakes its thread for every buffer, to write
@@ -169,57 +153,42 @@ void MixerPlayer::park() {
   parked_ = true;
 }
 
-void MixerPlayer::wake_device() {
+void MixerPlayer::wake() {
   if (!parked_) return;
   SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, 0);
   parked_ = false;
 }
 
-void MixerPlayer::park_when_quiet() {
+void MixerPlayer::rest_when_quiet() {
   if (!check_pending_) check_pending_ = SDL_AddTimer(kQuietMs, quiet_check, nullptr) != 0;
 }
 
-// Freeing a tune takes the mixer's lock: the device has to be awake for it.
-void MixerPlayer::free_later(MusicPtr music) {
-  if (!music) return;
-  wake_device();
-  free_music_later(std::move(music));
-  park_when_quiet();
-}
-
-bool MixerPlayer::idle() const { return Mix_Playing(-1) == 0 && !Mix_PlayingMusic(); }
+bool MixerPlayer::idle() const { return Mix_Playing(-1) == 0 && !(tunes_ && tunes_->sounding()); }
 
 void MixerPlayer::on_event(const SDL_Event& event) {
-  if (event.type != event_type_ || !available_) return;
-  if (event.user.code == kTuneLoaded) {
-    for (Player& p : players_) finish_loading(p);
-  } else if (event.user.code == kSoundFinished) {
+  if (event.type != audio_event_type() || !available_) return;
+  const auto code = static_cast<AudioEvent>(event.user.code);
+  if (tunes_) tunes_->on_event(code);
+  if (code == kSoundFinished) {
     release_faded();
-    if (idle()) park_when_quiet();
-  } else if (event.user.code == kFarewellMusic) {
-    if (playing_music_ && Mix_PlayingMusic()) Mix_FadeOutMusic(farewell_music_fade_ms_);
-  } else if (event.user.code == kQuietCheck) {
+    if (idle()) rest_when_quiet();
+  } else if (code == kQuietCheck) {
     check_pending_ = false;
     if (!idle()) return;
-    if (g_freeing > 0) {
-      park_when_quiet();  // a tune is still being taken apart
+    if (tunes_ && tunes_->busy()) {
+      rest_when_quiet();  // a tune is still being made ready or taken apart
     } else {
       park();
     }
   }
 }
 
-// What a "Close" left fading is let go once it is silent; a tune asked for
-// during a tune's fade starts now.
+// What a "Close" left fading is let go once it is silent.
 void MixerPlayer::release_faded() {
   for (size_t c = 0; c < players_.size(); ++c) {
     Player& p = players_[c];
     if (!p.opened && p.chunk && Mix_Playing(static_cast<int>(c)) == 0) p.chunk.reset();
-  }
-  if (fading_music_ && !Mix_PlayingMusic()) {
-    free_later(std::move(fading_music_));
-    if (Mix_Music* next = std::exchange(music_after_fade_, nullptr)) start_music(next);
   }
 }
 
@@ -235,24 +204,13 @@ MixerPlayer::~MixerPlayer() {
     for (size_t c = 0; c < players_.size(); ++c) {
       if (Mix_Playing(static_cast<int>(c)) && players_[c].opened) close(static_cast<int>(c), players_[c]);
     }
-    if (playing_music_ && Mix_PlayingMusic()) Mix_FadeOutMusic(kMusicFadeMs);
-    const Uint64 until = SDL_GetTicks64() + kMusicFadeMs + 200;
-    while (!idle() && SDL_GetTicks64() < until) SDL_Delay(5);
+    const Uint64 until = SDL_GetTicks64() + kFinishFadeMs + 200;
+    while (Mix_Playing(-1) > 0 && SDL_GetTicks64() < until) SDL_Delay(5);
   }
-  Mix_HaltMusic();
+  if (tunes_) tunes_->finish();
   Mix_HaltChannel(-1);
-  for (Player& p : players_) {
-    if (p.loading) {
-      // A tune still loading cannot be abandoned: its thread would find the
-      // mixer gone.
-      while (!p.loading->done) SDL_Delay(5);
-      Mix_FreeMusic(p.loading->music);
-    }
-    p.chunk.reset();
-    p.music.reset();
-  }
-  fading_music_.reset();
-  while (g_freeing > 0) SDL_Delay(5);
+  for (Player& p : players_) p.chunk.reset();
+  tunes_.reset();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -267,10 +225,18 @@ void MixerPlayer::set_file(int channel, const std::string& path) {
 }
 
 void MixerPlayer::command(int channel, std::string_view command) {
-  if (!available_ || channel < 0 || channel >= static_cast<int>(players_.size())) return;
+  if (channel < 0 || channel >= static_cast<int>(players_.size())) return;
   Player& p = players_[channel];
+  if (!device_opened_) {
+    // Remembered for when the device opens.
+    if (command == "Open") p.opened = true;
+    if (command == "Play" && p.opened) p.play_asked = true;
+    if (command == "Close") p.opened = p.play_asked = false;
+    return;
+  }
+  if (!available_) return;
   if (command == "Open") {
-    open(p);
+    open(channel, p);
   } else if (command == "Prev") {
     // Rewinding a closed player does nothing; an open one starts over on
     // the next Play, which restarts the channel anyway.
@@ -281,12 +247,13 @@ void MixerPlayer::command(int channel, std::string_view command) {
   }
 }
 
-void MixerPlayer::open(Player& p) {
+void MixerPlayer::open(int channel, Player& p) {
+  if (p.opened) return;
   p.opened = true;
-  if (p.chunk || p.music || p.path.empty()) return;
+  if (p.path.empty()) return;
   if (is_tune(p.path)) {
-    start_loading(p);
-  } else {
+    if (tunes_) tunes_->open(channel, p.path);
+  } else if (!p.chunk) {
     p.chunk.reset(Mix_LoadWAV(p.path.c_str()));
   }
 }
@@ -295,86 +262,22 @@ void MixerPlayer::play(int channel, Player& p) {
   if (!p.opened) return;
   if (p.chunk) {
     // Playing on its own channel cuts off only this player's earlier sound.
-    wake_device();
+    wake();
     Mix_PlayChannel(channel, p.chunk.get(), 0);
-  } else if (p.music) {
-    start_music(p.music.get());
-  } else if (p.loading) {
-    p.play_when_loaded = true;
+  } else if (is_tune(p.path) && tunes_) {
+    tunes_->play(channel);
   }
-}
-
-void MixerPlayer::start_loading(Player& p) {
-  if (!tunes_.available || p.loading) return;
-  auto load = std::make_shared<Player::Load>();
-  load->path = p.path;
-  // An SDL thread rather than a standard one, so that SDL frees what it keeps
-  // per thread when the loader ends.
-  auto* handoff = new std::shared_ptr<Player::Load>(load);
-  SDL_Thread* thread = SDL_CreateThread(
-      [](void* data) -> int {
-        std::unique_ptr<std::shared_ptr<Player::Load>> mine(static_cast<std::shared_ptr<Player::Load>*>(data));
-        Player::Load& l = **mine;
-        l.music = Mix_LoadMUS(l.path.c_str());
-        l.done = true;
-        push(kTuneLoaded);
-        return 0;
-      },
-      "tramberla-tune", handoff);
-  if (!thread) {
-    delete handoff;
-    return;
-  }
-  SDL_DetachThread(thread);
-  p.loading = std::move(load);
-}
-
-// On the game's thread, once a loader has announced a loaded tune.
-void MixerPlayer::finish_loading(Player& p) {
-  if (!p.loading || !p.loading->done) return;
-  MusicPtr music(p.loading->music);
-  p.loading.reset();
-  const bool play = p.play_when_loaded;
-  p.play_when_loaded = false;
-  // Closed while it was loading: nobody wants it any more.
-  if (!p.opened || !music) {
-    free_later(std::move(music));
-    return;
-  }
-  p.music = std::move(music);
-  if (play) start_music(p.music.get());
-}
-
-void MixerPlayer::start_music(Mix_Music* music) {
-  if (fading_music_) {
-    music_after_fade_ = music;
-    return;
-  }
-  wake_device();
-  if (Mix_PlayMusic(music, 0) == 0) playing_music_ = music;
 }
 
 void MixerPlayer::close(int channel, Player& p) {
   const bool was_open = std::exchange(p.opened, false);
-  p.play_when_loaded = false;
   if (p.chunk && available_ && Mix_Playing(channel)) {
     // The sound fades out (once); its samples go when the channel is silent.
     if (was_open) fade_channel(channel, 0, kFadeMs);
   } else {
     p.chunk.reset();
   }
-  if (p.music) {
-    if (music_after_fade_ == p.music.get()) music_after_fade_ = nullptr;
-    if (playing_music_ == p.music.get()) {
-      playing_music_ = nullptr;
-      if (Mix_PlayingMusic() && !fading_music_ && Mix_FadeOutMusic(kMusicFadeMs)) {
-        fading_music_ = std::move(p.music);
-        return;
-      }
-      Mix_HaltMusic();
-    }
-    free_later(std::move(p.music));
-  }
+  if (was_open && is_tune(p.path) && tunes_) tunes_->close(channel);
 }
 
 }  // namespace tramberla::sdl

@@ -32,15 +32,4 @@ void prepare_system_for_sdl();
 // The wall-clock time on this machine's clock and time zone.
 std::tm local_time(std::time_t when);
 
-// How the mixer plays the tunes, decided before it opens its device.
-struct TuneSynth {
-  // Tunes can be played at all; otherwise they stay silent.
-  bool available = false;
-  // The General MIDI soundfont that FluidSynth plays them with, into the
-  // mixer's own output; empty when a synthesiser outside the mixer plays
-  // them (Windows' own).
-  std::string soundfont;
-};
-TuneSynth prepare_tune_synth();
-
 }  // namespace tramberla::sdl

@@ -1,8 +1,5 @@
 // The front end on Linux and other POSIX systems.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <langinfo.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -17,13 +14,6 @@
 
 namespace tramberla::sdl {
 namespace {
-
-// General MIDI soundfonts that Debian's packages install, best first.
-constexpr const char* kSoundfonts[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-};
 
 // Every message is UTF-8. The X11 message box draws in the character set of
 // the locale that the environment names (it sets that locale itself while
@@ -64,22 +54,6 @@ std::tm local_time(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   return local;
-}
-
-TuneSynth prepare_tune_synth() {
-  TuneSynth synth;
-  // The player's own choice first, as SDL_mixer itself would take it.
-  if (const char* chosen = SDL_getenv("SDL_SOUNDFONTS"); chosen && *chosen) synth.soundfont = chosen;
-  for (const char* sf : kSoundfonts) {
-    if (!synth.soundfont.empty()) break;
-    if (::access(sf, R_OK) == 0) synth.soundfont = sf;
-  }
-  // Without a soundfont FluidSynth plays nothing, and the tunes stay off
-  // rather than be loaded for silence. Named before the MIDI decoder can go
-  // looking for one of its own.
-  synth.available = !synth.soundfont.empty();
-  if (synth.available) Mix_SetSoundFonts(synth.soundfont.c_str());
-  return synth;
 }
 
 }  // namespace tramberla::sdl

@@ -4,8 +4,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <SDL.h>
 #include <windows.h>
-// mmsystem.h builds on windows.h.
-#include <mmsystem.h>
 
 #include <cstdio>
 #include <string>
@@ -77,22 +75,6 @@ std::tm local_time(std::time_t when) {
   std::tm local{};
   localtime_s(&local, &when);
   return local;
-}
-
-TuneSynth prepare_tune_synth() {
-  // Without any MIDI output (a server; Wine without a sequencer) the tunes
-  // stay off and are not even loaded: the mixer would open a MIDI stream
-  // for each, and Wine's MIDI mapper, asked again after failing once,
-  // crashes the program.
-  if (midiOutGetNumDevs() == 0) return {};
-  // Every Windows has a General MIDI synthesiser behind its MIDI mapper
-  // (Microsoft GS Wavetable Synth), with no soundfont to find. SDL_mixer
-  // plays through it only when asked: otherwise it tries Timidity first,
-  // which would want patch files that nobody has here. SDL_NATIVE_MUSIC=0
-  // in the environment still picks Timidity, for a player who set up
-  // TIMIDITY_CFG.
-  SDL_SetHint("SDL_NATIVE_MUSIC", "1");
-  return {.available = true, .soundfont = {}};
 }
 
 }  // namespace tramberla::sdl

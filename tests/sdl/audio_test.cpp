@@ -64,6 +64,31 @@ void write_tune(const fs::path& path) {
   o.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
 }
 
+// Three short hits of the woodblock on the percussion channel, 600 ms apart,
+// the first after a rest of 300 ms (at 480 ticks a beat of 500 ms).
+void write_knocks(const fs::path& path) {
+  std::vector<uint8_t> track;
+  for (int i = 0; i < 3; ++i) {
+    // 288 ticks of rest, then 480 between the end of a hit and the next.
+    if (i == 0) {
+      for (uint8_t b : {uint8_t{0x82}, uint8_t{0x20}}) track.push_back(b);
+    } else {
+      for (uint8_t b : {uint8_t{0x83}, uint8_t{0x60}}) track.push_back(b);
+    }
+    for (uint8_t b :
+         {uint8_t{0x99}, uint8_t{76}, uint8_t{0x7F}, uint8_t{0x60}, uint8_t{0x89}, uint8_t{76}, uint8_t{0x40}})
+      track.push_back(b);
+  }
+  for (uint8_t b : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x2F}, uint8_t{0x00}}) track.push_back(b);
+  std::ofstream o(path, std::ios::binary);
+  const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+  o.write(reinterpret_cast<const char*>(header), sizeof header);
+  const uint32_t n = static_cast<uint32_t>(track.size());
+  const uint8_t len[] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+  o.write(reinterpret_cast<const char*>(len), 4);
+  o.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
+}
+
 class DiskAudio : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,6 +100,7 @@ class DiskAudio : public ::testing::Test {
     // that ends by itself first would be cut by its own end, not faded.
     write_tone_wav(dir_ / "lungo.wav", 20000);
     write_tune(dir_ / "01.mid");
+    write_knocks(dir_ / "02.mid");
   }
   void TearDown() override {
     fs::remove_all(dir_);
@@ -94,7 +120,7 @@ class DiskAudio : public ::testing::Test {
       auto pump = [&](Uint64 ms, bool until_sounding) {
         const Uint64 until = SDL_GetTicks64() + ms;
         for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
-          if (until_sounding && (Mix_Playing(-1) > 0 || Mix_PlayingMusic())) return;
+          if (until_sounding && (Mix_Playing(-1) > 0 || player.tune_sounding())) return;
           SDL_Event event;
           if (SDL_WaitEventTimeout(&event, 50)) player.on_event(event);
         }
@@ -210,7 +236,7 @@ TEST_F(DiskAudio, ClosingATuneFadesItOut) {
     player.set_file(27, utf8(dir_ / "01.mid"));
     play(player, 27);
     const Uint64 until = SDL_GetTicks64() + 30000;
-    while (!Mix_PlayingMusic() && SDL_GetTicks64() < until) pump(player, 20);
+    while (!player.tune_sounding() && SDL_GetTicks64() < until) pump(player, 20);
     pump(player, 400);  // into the first note
     player.command(27, "Close");
     pump(player, 500);
@@ -219,6 +245,39 @@ TEST_F(DiskAudio, ClosingATuneFadesItOut) {
   const std::vector<size_t> ends = sound_ends(s);
   ASSERT_FALSE(ends.empty());
   EXPECT_LT(tail_level(s, ends.back(), 2), 0.4);
+}
+
+// As from one tune of the playlist to the next: the first is closed and the
+// second started in the same tick.
+TEST_F(DiskAudio, TheNextTuneFollowsTheOneClosed) {
+  if (const std::string why = tunes_unheard(); !why.empty()) GTEST_SKIP() << why;
+  {
+    MixerPlayer player;
+    player.set_file(27, utf8(dir_ / "01.mid"));
+    player.set_file(28, utf8(dir_ / "02.mid"));
+    play(player, 27);
+    const Uint64 until = SDL_GetTicks64() + 30000;
+    while (!player.tune_sounding() && SDL_GetTicks64() < until) pump(player, 20);
+    pump(player, 400);  // into the first tune's first note
+    player.command(27, "Close");
+    play(player, 28);
+    pump(player, 2500);  // the three knocks and their echo
+  }
+  const std::vector<int> s = output();
+  const std::vector<size_t> ends = sound_ends(s);
+  // The piano, cut by the close, then each knock on its own.
+  ASSERT_EQ(ends.size(), 4u);
+  std::vector<size_t> starts;
+  for (size_t k = 0; k < 3; ++k) {
+    size_t i = ends[k];
+    while (i < s.size() && std::abs(s[i]) < kLoud / 10) ++i;
+    starts.push_back(i);
+  }
+  // The second tune plays as written, from its beginning: its knocks keep
+  // their 600 ms in the output (the output's own clock, not the test's).
+  const double frame_ms = 1000.0 / 44100 / 2;
+  EXPECT_NEAR((starts[1] - starts[0]) * frame_ms, 600, 15);
+  EXPECT_NEAR((starts[2] - starts[1]) * frame_ms, 600, 15);
 }
 
 TEST_F(DiskAudio, TheFarewellFadesOutByTheTimeTheProgramEnds) {
@@ -251,6 +310,21 @@ TEST_F(DiskAudio, TheDeviceStaysOpenThroughAQuietSpell) {
     pump(player, 700);
   }
   EXPECT_EQ(sound_ends(output()).size(), 2u);
+}
+
+// The game opens the device once its first frame is on the screen: the
+// welcome asked for at start-up sounds then.
+TEST_F(DiskAudio, ASoundAskedForBeforeTheDeviceOpensSoundsWhenItDoes) {
+  {
+    MixerPlayer player(MixerPlayer::Opening::later);
+    player.set_file(5, utf8(dir_ / "tono.wav"));
+    play(player, 5);
+    EXPECT_FALSE(player.has_device());
+    player.open_device();
+    EXPECT_TRUE(player.has_device());
+    pump(player, 700);
+  }
+  EXPECT_EQ(sound_ends(output()).size(), 1u);
 }
 
 TEST_F(DiskAudio, ASoundEffectIsHeard) { EXPECT_GT(loudest(5, dir_ / "tono.wav"), 1000); }
