@@ -42,11 +42,12 @@ namespace tramberla::sdl {
 
 std::vector<std::string> soundfont_candidates(const char* chosen, const char* synth_default) {
   std::vector<std::string> candidates;
-  // SDL_mixer's own variable: a list of files, separated as PATH is.
+  // SDL_mixer's own variable: a list of files, separated by ':' or ';' as
+  // SDL_mixer takes it.
   if (chosen) {
     std::string_view list(chosen);
     while (!list.empty()) {
-      const size_t end = std::min(list.find(':'), list.size());
+      const size_t end = std::min(list.find_first_of(":;"), list.size());
       if (end > 0) candidates.emplace_back(list.substr(0, end));
       list.remove_prefix(std::min(end + 1, list.size()));
     }

@@ -11,7 +11,7 @@
 namespace tramberla::sdl {
 
 // The soundfonts to try, best first: the player's choice in SDL_SOUNDFONTS
-// (a list separated by ':'), FluidSynth's own default (`synth_default`),
+// (a list separated by ':' or ';'), FluidSynth's own default (`synth_default`),
 // then Debian's default alternatives and the files of Debian's soundfont
 // packages.
 std::vector<std::string> soundfont_candidates(const char* chosen, const char* synth_default);

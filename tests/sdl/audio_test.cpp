@@ -276,8 +276,8 @@ TEST_F(DiskAudio, TheNextTuneFollowsTheOneClosed) {
   // The second tune plays as written, from its beginning: its knocks keep
   // their 600 ms in the output (the output's own clock, not the test's).
   const double frame_ms = 1000.0 / 44100 / 2;
-  EXPECT_NEAR((starts[1] - starts[0]) * frame_ms, 600, 15);
-  EXPECT_NEAR((starts[2] - starts[1]) * frame_ms, 600, 15);
+  EXPECT_NEAR(static_cast<double>(starts[1] - starts[0]) * frame_ms, 600, 15);
+  EXPECT_NEAR(static_cast<double>(starts[2] - starts[1]) * frame_ms, 600, 15);
 }
 
 TEST_F(DiskAudio, TheFarewellFadesOutByTheTimeTheProgramEnds) {

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A track chunk around `events` (delta times included), with its end.
 Bytes track(Bytes events) {
-  for (std::uint8_t b : {0x00, 0xFF, 0x2F, 0x00}) events.push_back(b);
+  events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
   Bytes t = {'M', 'T', 'r', 'k'};
   const auto n = static_cast<std::uint32_t>(events.size());
   for (int shift : {24, 16, 8, 0}) t.push_back(static_cast<std::uint8_t>(n >> shift));
@@ -85,7 +85,7 @@ TEST(MidiInstruments, FollowTheProgramChangesOfAllTracksInTimeOrder) {
 #ifndef _WIN32
 TEST(Soundfonts, ThePlayersChoiceComesFirstThenTheSystemsDefaultThenDebiansFiles) {
   const std::vector<std::string> found =
-      soundfont_candidates("/home/me/a.sf2::/home/me/b.sf3", "/usr/share/sounds/sf2/default-GM.sf2");
+      soundfont_candidates("/home/me/a.sf2::/home/me/b.sf3;", "/usr/share/sounds/sf2/default-GM.sf2");
   const std::vector<std::string> expected = {
       "/home/me/a.sf2",
       "/home/me/b.sf3",
