@@ -1,5 +1,6 @@
 #include "sdl/caption_fit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tramberla::sdl {
@@ -35,8 +36,26 @@ std::string with_ellipsis(std::string_view text, std::size_t length) {
 
 }  // namespace
 
-std::string cut_to_width(std::string_view text, int max_width, const TextWidth& width_of) {
-  if (width_of(text) <= max_width) return std::string(text);
+std::string_view visible_beginning(std::string_view text, int width, int lines) {
+  constexpr std::size_t kCodePointsPerPixel = 4;
+  const std::size_t most = kCodePointsPerPixel * static_cast<std::size_t>(std::max(width, 1)) *
+                               static_cast<std::size_t>(std::max(lines, 1)) +
+                           64;
+  std::size_t code_points = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (continuation_byte(text[i])) continue;
+    if (++code_points > most) return text.substr(0, i);
+  }
+  return text;
+}
+
+std::string cut_to_width(std::string_view text, int max_width, const TextWidth& width_of, bool more_follows) {
+  if (more_follows) {
+    const std::string whole = with_ellipsis(text, text.size());
+    if (width_of(whole) <= max_width) return whole;
+  } else if (width_of(text) <= max_width) {
+    return std::string(text);
+  }
   if (width_of(kEllipsis) > max_width) return {};
   // Widths grow with the length, so the longest cut that fits is found by
   // halving rather than by measuring every beginning.

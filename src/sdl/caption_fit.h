@@ -16,7 +16,15 @@ using TextWidth = std::function<int(std::string_view)>;
 // `text` itself when it is at most `max_width` wide; otherwise its longest
 // beginning that, cut at a character boundary of the UTF-8 text and with
 // its trailing blanks dropped, fits together with the ellipsis; empty when
-// not even the ellipsis fits.
-std::string cut_to_width(std::string_view text, int max_width, const TextWidth& width_of);
+// not even the ellipsis fits. `more_follows`: `text` is already a beginning
+// of a longer caption, and the ellipsis is due however short it is.
+std::string cut_to_width(std::string_view text, int max_width, const TextWidth& width_of, bool more_follows = false);
+
+// The beginning of `text` that a box `width` pixels wide can show at most,
+// in `lines` lines: no character is drawn narrower than a pixel, nor,
+// however many marks combine with it, out of more than a few code points.
+// Captions may be of any length (a name as long as a book): what is
+// measured and drawn stays within what can be seen.
+std::string_view visible_beginning(std::string_view text, int width, int lines = 1);
 
 }  // namespace tramberla::sdl

@@ -21,10 +21,28 @@ SDL_Color color(Rgb c) { return {c.r, c.g, c.b, 255}; }
 
 int caret_width(const TextLine& line) { return std::max(1, line.height() / 16); }
 
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t char_start_at_or_before(const std::string& text, size_t at) {
+  at = std::min(at, text.size());
+  while (at > 0 && at < text.size() && continuation_byte(text[at])) --at;
+  return at;
+}
+
+// An offset of the whole text as an offset of the stretch.
+size_t within(size_t offset, const Stretch& s) { return std::clamp(offset, s.begin, s.end) - s.begin; }
+
 }  // namespace
 
+Stretch stretch_around(const std::string& text, size_t caret, size_t block) {
+  if (text.size() <= 3 * block) return {0, text.size()};
+  const size_t home = std::min(caret, text.size()) / block * block;
+  const size_t begin = home >= block ? home - block : 0;
+  return {char_start_at_or_before(text, begin), char_start_at_or_before(text, home + 2 * block)};
+}
+
 std::string BoxView::key() const {
-  std::string k = "/v" + std::to_string(scroll);
+  std::string k = "/v" + std::to_string(scroll) + "/s" + std::to_string(shown_from);
   if (focused) k += "/f" + std::to_string(caret) + "," + std::to_string(anchor) + (caret_on ? "|" : "");
   if (composing_end > composing_begin) k += "/c" + shown;
   return k;
@@ -35,10 +53,13 @@ BoxView box_view(const Window& w) {
   const std::string& text = w.elements.at(w.ids.TxtGiocatore).caption;
   v.focused = box_takes_keys(w);
   v.caret_on = v.focused && !w.caret_blinked_off;
-  v.caret = std::min(w.caret, text.size());
-  v.anchor = std::min(w.anchor, text.size());
+  const size_t caret = std::min(w.caret, text.size());
+  const Stretch stretch = stretch_around(text, caret);
+  v.caret = within(caret, stretch);
+  v.anchor = within(std::min(w.anchor, text.size()), stretch);
   v.scroll = w.box_scroll;
-  v.shown = text;
+  v.shown = text.substr(stretch.begin, stretch.end - stretch.begin);
+  v.shown_from = stretch.begin;
   if (v.focused && !w.preedit.empty()) {
     v.shown.insert(v.caret, w.preedit);
     v.composing_begin = v.caret;
@@ -91,12 +112,14 @@ size_t box_offset_at(const Window& w, FontCache& fonts, int x) {
   const int id = w.ids.TxtGiocatore;
   const Element& e = w.elements.at(id);
   const SDL_Rect r = pixel_rect(w.elements, id);
-  const size_t caret = std::min(w.caret, e.caption.size());
-  const TextLine line = box_line(e, e.caption, r.h, fonts);
+  const Stretch stretch = stretch_around(e.caption, std::min(w.caret, e.caption.size()));
+  const std::string shown = e.caption.substr(stretch.begin, stretch.end - stretch.begin);
+  const size_t caret = within(w.caret, stretch);
+  const TextLine line = box_line(e, shown, r.h, fonts);
   if (!line.drawable()) return e.caption.size();
   const int caret_x = line.x_of(caret);
   const TextPlace place = place_text(r.w, line.width(), caret_x, caret_width(line), w.box_scroll);
-  return line.offset_at(x - r.x - place.x);
+  return stretch.begin + line.offset_at(x - r.x - place.x);
 }
 
 SurfacePtr paint_text_box(const Element& e, int width, int height, const BoxView& view, FontCache& fonts) {

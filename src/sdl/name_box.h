@@ -14,11 +14,16 @@
 namespace tramberla::sdl {
 
 // Everything of the box's look besides its element: what it shows and
-// where its caret and selection stand in that.
+// where its caret and selection stand in that. A name may be any length,
+// and the box shows a few dozen of its characters: what is measured and
+// drawn is a stretch of the text around the caret, so that the work does
+// not grow with the name.
 struct BoxView {
   bool focused = false;   // takes keys: the selection shows
   bool caret_on = false;  // the caret, in its blink
-  std::string shown;      // the text, with the composition at the caret
+  std::string shown;      // the stretch, with the composition at the caret
+  size_t shown_from = 0;  // where the stretch begins in the box's text
+  // In `shown`; a selection that reaches beyond the stretch ends at its edge.
   size_t caret = 0, anchor = 0;
   size_t composing_begin = 0, composing_end = 0;
   int scroll = 0;
@@ -27,6 +32,16 @@ struct BoxView {
 };
 
 BoxView box_view(const Window& w);
+
+// The stretch of `text` around the byte offset `caret` that the box works
+// on: whole blocks of `block` bytes, the caret's and one on either side, so
+// that it moves only when the caret crosses into another block; the whole
+// text when it is shorter than that. Offsets in bytes, at character starts.
+struct Stretch {
+  size_t begin, end;
+};
+inline constexpr size_t kStretchBlock = 1024;
+Stretch stretch_around(const std::string& text, size_t caret, size_t block = kStretchBlock);
 
 // The box's text in its font, at a size whose line fits a box
 // `box_height` pixels high.

@@ -73,17 +73,24 @@ int TextLine::x_of(size_t offset) const {
 }
 
 size_t TextLine::offset_at(int x) const {
-  size_t best = 0;
-  int best_distance = std::abs(x);
+  // Character boundaries, whose x grows along the line: halving finds the
+  // last one at or left of x, then the nearer of it and the next wins.
+  std::vector<size_t> bounds{0};
   for (size_t pos = 0; pos < text_.size();) {
     pos += decode(text_, pos).second;
-    const int distance = std::abs(x_of(pos) - x);
-    if (distance < best_distance) {
-      best = pos;
-      best_distance = distance;
+    bounds.push_back(pos);
+  }
+  size_t lo = 0, hi = bounds.size() - 1;
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (x_of(bounds[mid]) <= x) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
     }
   }
-  return best;
+  if (lo + 1 < bounds.size() && std::abs(x_of(bounds[lo + 1]) - x) < std::abs(x_of(bounds[lo]) - x)) ++lo;
+  return bounds[lo];
 }
 
 size_t TextLine::fonts_used() const {

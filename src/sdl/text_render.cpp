@@ -92,7 +92,9 @@ void paint_one_line(const Element& e, int width, int height, SDL_Color ink, Font
   const int box_height = std::min(height, design_height_px(e, height));
   TTF_Font* font = fonts.get(e.face, e.bold, e.italic, one_line_size(e, box_height, fonts));
   if (!font) return;
-  std::string line = e.caption;
+  const std::string_view seen = visible_beginning(e.caption, width);
+  const bool more_follows = seen.size() < e.caption.size();
+  std::string line(seen);
   std::replace(line.begin(), line.end(), '\n', ' ');
   auto width_of = [font](std::string_view piece) {
     int w = 0;
@@ -101,7 +103,8 @@ void paint_one_line(const Element& e, int width, int height, SDL_Color ink, Font
   // A cut caption stands a little off the box's edges, so that the ellipsis
   // does not look glued to the border.
   const int room = std::max(1, TTF_FontHeight(font) / 12);
-  const std::string shown = width_of(line) <= width ? line : cut_to_width(line, width - 2 * room, width_of);
+  const std::string shown =
+      !more_follows && width_of(line) <= width ? line : cut_to_width(line, width - 2 * room, width_of, more_follows);
   if (shown.empty()) return;
   SurfacePtr text(TTF_RenderUTF8_Blended(font, shown.c_str(), ink));
   if (!text) return;
@@ -118,14 +121,18 @@ void paint_one_line(const Element& e, int width, int height, SDL_Color ink, Font
 // last lines, so it gets the largest size, down to half its own, at which
 // it fits.
 void paint_wrapped(const Element& e, int width, int height, SDL_Color ink, FontCache& fonts, SDL_Surface* target) {
+  const int nominal = font_pixel_size(e.font_size);
+  // No more lines than the box holds at half the size: the rest is never
+  // seen.
+  const int most_lines = std::max(1, height / std::max(1, nominal / 2));
+  const std::string caption(visible_beginning(e.caption, width, most_lines));
   auto render = [&](int size) -> SurfacePtr {
     TTF_Font* font = fonts.get(e.face, e.bold, e.italic, size);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     return SurfacePtr(
-        TTF_RenderUTF8_Blended_Wrapped(font, e.caption.c_str(), ink, static_cast<Uint32>(std::max(width, 1))));
+        TTF_RenderUTF8_Blended_Wrapped(font, caption.c_str(), ink, static_cast<Uint32>(std::max(width, 1))));
   };
-  const int nominal = font_pixel_size(e.font_size);
   SurfacePtr text = render(nominal);
   if (text && text->h > height) {
     // The smallest size it may take; when even that does not fit, it is cut

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "sdl/caption_fit.h"
 #include "sdl/geometry.h"
 #include "sdl_scene.h"
-#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {
@@ -44,6 +44,25 @@ TEST(CutToWidth, KeepsWhatFitsAndEndsWithAnEllipsis) {
   for (const CutCase& c : cases) {
     EXPECT_EQ(cut_to_width(c.text, c.max_width, ten_per_character), c.shown) << c.text << " in " << c.max_width;
   }
+}
+
+TEST(CutToWidth, ABeginningOfALongerCaptionEndsWithTheEllipsisEvenWhenItFits) {
+  EXPECT_EQ(cut_to_width("Anna", 100, ten_per_character, true), "Anna\u2026");
+  EXPECT_EQ(cut_to_width("Anna Maria", 60, ten_per_character, true), "Anna\u2026");
+}
+
+TEST(VisibleBeginning, StopsWhereNoBoxCouldShowMore) {
+  const std::string million(1'000'000, 'x');
+  const std::string_view seen = visible_beginning(million, 200);
+  EXPECT_LT(seen.size(), 2000u);
+  EXPECT_GE(seen.size(), 200u) << "at least a character for every pixel";
+  EXPECT_GT(visible_beginning(million, 200, 10).size(), seen.size()) << "more lines, more text";
+  EXPECT_EQ(visible_beginning("Giocatore", 200), "Giocatore");
+  // Never inside a character.
+  std::string accents;
+  for (int i = 0; i < 5000; ++i) accents += "\u00e8";
+  const std::string_view cut = visible_beginning(accents, 100);
+  EXPECT_EQ(cut.size() % 2, 0u);
 }
 
 // --- What the layout makes one-line ---------------------------------------
@@ -184,6 +203,20 @@ TEST_P(Leaderboards, ALongNameStaysOnOneLineAndEndsWithAnEllipsis) {
     EXPECT_TRUE(ends_with_ellipsis(s_, r, ink)) << caption(id);
     EXPECT_LT(ink.right, r.w - 1) << "the ellipsis stays inside the cell";
   }
+}
+
+// A name can be as long as the file holds: the cell shows its beginning
+// and the ellipsis, and drawing it costs what the cell shows.
+TEST_P(Leaderboards, ANameOfMillionsOfCharactersShowsItsBeginning) {
+  Window& w = s_.window();
+  const int id = w.ids.lblNomeCosto[5];
+  w.set_caption(id, std::string(2'000'000, 'M') + "fine");
+  s_.draw();
+  const SDL_Rect r = cell(id);
+  const Ink ink = find_ink(s_, r, dark);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_TRUE(one_band(ink));
+  EXPECT_TRUE(ends_with_ellipsis(s_, r, ink));
 }
 
 TEST_P(Leaderboards, EveryRowOfAColumnHasTheSameSize) {

@@ -7,10 +7,10 @@
 
 #include <cstring>
 
+#include "game/game.h"
 #include "sdl/geometry.h"
 #include "sdl/input.h"
 #include "sdl_scene.h"
-#include "game/game.h"
 #include "window/text_box.h"
 
 namespace tramberla::sdl::test {
@@ -84,6 +84,48 @@ TEST_F(BoxOnScreen, ALongNameScrollsSoThatTheCaretStaysInside) {
   caret = caret_columns();
   ASSERT_FALSE(caret.empty());
   EXPECT_LT(caret.back(), box.x + box.w - 1);
+}
+
+TEST(Stretch, WholeBlocksAroundTheCaretAtCharacterStarts) {
+  EXPECT_EQ(stretch_around("Anna", 2, 4).begin, 0u);
+  EXPECT_EQ(stretch_around("Anna", 2, 4).end, 4u);
+  const std::string text(100, 'a');
+  struct Case {
+    size_t caret, begin, end;
+  };
+  for (const Case& c : {Case{0, 0, 20}, Case{9, 0, 20}, Case{10, 0, 30}, Case{55, 40, 70}, Case{100, 90, 100}}) {
+    const Stretch got = stretch_around(text, c.caret, 10);
+    EXPECT_EQ(got.begin, c.begin) << "caret " << c.caret;
+    EXPECT_EQ(got.end, c.end) << "caret " << c.caret;
+  }
+  std::string accents;
+  for (int i = 0; i < 50; ++i) accents += "\u00e8";  // two bytes each
+  const Stretch odd = stretch_around(accents, 55, 11);
+  EXPECT_EQ(odd.begin % 2, 0u) << "not inside a letter";
+  EXPECT_EQ(odd.end % 2, 0u);
+}
+
+// Two million characters, typed or read from the settings: the box works on
+// a stretch around the caret, and edits, clicks and drawing stay as they are
+// for a short name.
+TEST_F(BoxOnScreen, ANameOfMillionsOfCharactersWorksOnTheStretchAroundTheCaret) {
+  type_name(std::string(2'000'000, 'a') + "Zeta");
+  BoxView view = box_view(w);
+  EXPECT_LE(view.shown.size(), 3 * kStretchBlock);
+  EXPECT_EQ(view.shown_from + view.caret, w.elements.at(w.ids.TxtGiocatore).caption.size());
+  std::vector<int> caret = caret_columns();
+  ASSERT_FALSE(caret.empty());
+  EXPECT_LT(caret.back(), box.x + box.w - 1);
+  EXPECT_FALSE(columns(colors::kDarkRed, 90, box.x, box.x + box.w).empty()) << "the end of the name shows";
+  deliver_key(w, 36, 0);  // Home
+  view = box_view(w);
+  EXPECT_EQ(view.shown_from + view.caret, 0u);
+  caret = caret_columns();
+  ASSERT_FALSE(caret.empty());
+  EXPECT_LT(caret.front(), box.x + 6);
+  const size_t clicked = box_offset_at(w, s.frames().fonts(), box.x + box.w - 4);
+  EXPECT_GT(clicked, 5u) << "a click towards the right end of what shows";
+  EXPECT_LT(clicked, kStretchBlock);
 }
 
 TEST_F(BoxOnScreen, AShortNameStaysCentredAndShowsItsSelection) {
