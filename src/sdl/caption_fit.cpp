@@ -37,7 +37,7 @@ std::string with_ellipsis(std::string_view text, std::size_t length) {
 }  // namespace
 
 std::string_view visible_beginning(std::string_view text, int width, int lines) {
-  constexpr std::size_t kCodePointsPerPixel = 4;
+  constexpr std::size_t kCodePointsPerPixel = 1;
   const std::size_t most = kCodePointsPerPixel * static_cast<std::size_t>(std::max(width, 1)) *
                                static_cast<std::size_t>(std::max(lines, 1)) +
                            64;

@@ -21,8 +21,8 @@ using TextWidth = std::function<int(std::string_view)>;
 std::string cut_to_width(std::string_view text, int max_width, const TextWidth& width_of, bool more_follows = false);
 
 // The beginning of `text` that a box `width` pixels wide can show at most,
-// in `lines` lines: no character is drawn narrower than a pixel, nor,
-// however many marks combine with it, out of more than a few code points.
+// in `lines` lines: no character is drawn narrower than a pixel (a letter
+// with marks combined after it may lose some of them at the very end).
 // Captions may be of any length (a name as long as a book): what is
 // measured and drawn stays within what can be seen.
 std::string_view visible_beginning(std::string_view text, int width, int lines = 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace tramberla::sdl {
 namespace {
@@ -99,13 +100,50 @@ size_t TextLine::fonts_used() const {
   return std::max<size_t>(fonts.size(), 1);
 }
 
+// The character boundaries of a run, from its beginning to its end.
+std::vector<size_t> TextLine::boundaries(const Run& run) const {
+  std::vector<size_t> bounds{run.begin};
+  for (size_t pos = run.begin; pos < run.end;) {
+    pos += decode(text_, pos).second;
+    bounds.push_back(std::min(pos, run.end));
+  }
+  return bounds;
+}
+
 void TextLine::draw(SDL_Surface* target, int x, int y, SDL_Color color) const {
+  // Only what falls inside the target's clip is rendered: a line may be far
+  // wider than the box that shows a piece of it.
+  SDL_Rect clip;
+  SDL_GetClipRect(target, &clip);
+  const int from = clip.x - x, to = clip.x + clip.w - x;
   for (const Run& run : runs_) {
-    SurfacePtr text(TTF_RenderUTF8_Blended(run.font, text_.substr(run.begin, run.end - run.begin).c_str(), color));
+    if (run.x + run.width <= from || run.x >= to) continue;
+    size_t begin = run.begin, end = run.end;
+    if (run.x < from || run.x + run.width > to) {
+      const std::vector<size_t> bounds = boundaries(run);
+      // The last boundary at or left of `from`, the first at or right of `to`.
+      auto left_of = [&](int px) {
+        size_t lo = 0, hi = bounds.size() - 1;
+        while (lo < hi) {
+          const size_t mid = (lo + hi + 1) / 2;
+          if (run.x + width_of(run, bounds[mid]) <= px) {
+            lo = mid;
+          } else {
+            hi = mid - 1;
+          }
+        }
+        return lo;
+      };
+      if (run.x < from) begin = bounds[left_of(from)];
+      if (run.x + run.width > to) end = bounds[std::min(left_of(to) + 1, bounds.size() - 1)];
+    }
+    if (end <= begin) continue;
+    SurfacePtr text(TTF_RenderUTF8_Blended(run.font, text_.substr(begin, end - begin).c_str(), color));
     if (!text) continue;
     SDL_SetSurfaceBlendMode(text.get(), SDL_BLENDMODE_BLEND);
     // Fonts of different sizes of their own share the baseline.
-    SDL_Rect at{x + run.x, y + ascent_ - TTF_FontAscent(run.font), text->w, text->h};
+    const int start = run.x + (begin == run.begin ? 0 : width_of(run, begin));
+    SDL_Rect at{x + start, y + ascent_ - TTF_FontAscent(run.font), text->w, text->h};
     SDL_BlitSurface(text.get(), nullptr, target, &at);
   }
 }

@@ -35,6 +35,7 @@ class TextLine {
     int x, width;
   };
   int width_of(const Run& run, size_t end) const;
+  std::vector<size_t> boundaries(const Run& run) const;
 
   std::string text_;
   TTF_Font* font_;
