@@ -96,3 +96,73 @@ fail() {
   [ -f "$WORK/game.err" ] && sed 's/^/  game: /' "$WORK/game.err"
   exit 1
 }
+
+# --- Geometry: the design's twips on this screen of W x H pixels (see the
+# scaling) ---
+# A design rectangle (absolute twips) as "x y w h" in screen pixels, each
+# edge rounded on its own as the game does.
+rect() {
+  awk -v W="$W" -v H="$H" -v l="$1" -v t="$2" -v w="$3" -v h="$4" 'BEGIN {
+    kx = W / 1024; dx = 0
+    if (W == 1366 && H == 768) { kx = 1; dx = 2565 }
+    ky = H / 768
+    x0 = int((l + dx) * kx / 15 + 0.5); x1 = int((l + dx + w) * kx / 15 + 0.5)
+    y0 = int(t * ky / 15 + 0.5); y1 = int((t + h) * ky / 15 + 0.5)
+    print x0, y0, x1 - x0, y1 - y0 }'
+}
+# The middle of a design rectangle, "x y".
+centre() { rect "$@" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'; }
+# A leaderboard cell, by column and row.
+cell() {
+  local left width
+  case $1 in
+    lblNomeCosto) left=210 width=2535 ;;
+    lblCosto) left=2835 width=1800 ;;
+    lblNomeTempo) left=5250 width=2535 ;;
+  esac
+  rect $((2720 + left)) $((315 + 840 + 630 * $2)) "$width" 540
+}
+
+# --- Pixels ---
+# Every pixel of a rectangle of the screenshot as "x y r g b", one a line,
+# x and y from the rectangle's corner. Rectangles are inset by a pixel so
+# that the rounding of an edge never brings in the neighbour.
+pixels() {
+  convert "$SHOT" -crop "$(($3 - 2))x$(($4 - 2))+$(($1 + 1))+$(($2 + 1))" -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p'
+}
+# The dark pixels of a rectangle of the screenshot into $DARK, as "x y" of
+# the screen, one a line: the letters of black captions on white or tan.
+dark_pixels() {
+  convert "$SHOT" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% -transparent white sparse-color:- |
+    tr ' ' '\n' | awk -F, -v x0="$1" -v y0="$2" 'NF >= 2 { print $1 + x0, $2 + y0 }' >"$DARK"
+}
+# The letters of a cell, from $DARK: "top bottom left right" of their
+# bounds, then "band" when every row between top and bottom holds some ink
+# (one line) or "gap", then "dots" when the three last marks from the right
+# are three low dots of one height (an ellipsis) or "letters".
+letters() {
+  awk -v x0="$(($1 + 1))" -v y0="$(($2 + 1))" -v x1="$(($1 + $3 - 2))" -v y1="$(($2 + $4 - 2))" '
+    $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 {
+      ink = 1; row[$2] = 1; col[$1] = 1
+      if (!($1 in lo) || $2 < lo[$1]) lo[$1] = $2
+      if (!($1 in hi) || $2 > hi[$1]) hi[$1] = $2
+      if (top == "" || $2 < top) top = $2; if ($2 > bottom) bottom = $2
+      if (left == "" || $1 < left) left = $1; if ($1 > right) right = $1
+    }
+    END {
+      if (!ink) { print "none"; exit }
+      band = "band"; for (y = top; y <= bottom; y++) if (!(y in row)) band = "gap"
+      h = bottom - top + 1; n = 0; dots = "dots"; x = right
+      while (n < 3 && x >= left) {
+        if (!(x in col)) { x--; continue }
+        mt = lo[x]; mb = hi[x]
+        while (x >= left && (x in col)) { if (lo[x] < mt) mt = lo[x]; if (hi[x] > mb) mb = hi[x]; x-- }
+        mh[n] = mb - mt + 1
+        if (mh[n] * 4 > h || mt < top + h / 2) dots = "letters"
+        n++
+      }
+      if (n < 3 || mh[0] - mh[1] > 1 || mh[1] - mh[0] > 1 || mh[0] - mh[2] > 1 || mh[2] - mh[0] > 1) dots = "letters"
+      print top - y0, bottom - y0, left - x0, right - x0, band, dots
+    }' "$DARK"
+}
