@@ -1,10 +1,16 @@
-// What only a POSIX system has: permission bits, and the player's tree
-// linked to the shared pictures, sounds and tunes.
+// What only a POSIX system has: permission bits, owners, symbolic and hard
+// links, pipes and devices, and the player's tree linked to the shared
+// pictures, sounds and tunes.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "base/fatal_error.h"
 #include "platform/headless.h"
 #include "test_support.h"
 
@@ -12,6 +18,198 @@ namespace tramberla::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+struct stat stat_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string> kDataFiles = {"Classifica.txt", "Impostazioni.txt"};
+
+// A whole game played and its result saved, by a driver that has ended.
+void play_and_save(const DataTree& tree) {
+  const Started s = start(tree);
+  ASSERT_EQ(s.answer, "ready");
+  begin_game(*s.driver);
+  play_perfect_game(*s.driver);
+  ASSERT_FALSE(s.driver->exit_status());
+}
+
+// Owners other than the test's own can be given only by the administrator.
+bool administrator() { return ::geteuid() == 0; }
+
+TEST(AtomicWriteOnPosix, ASaveKeepsTheFilesPermissionsOwnerAndGroup) {
+  struct Case {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+  };
+  std::vector<Case> cases = {{0600, ::geteuid(), ::getegid()}, {0444, ::geteuid(), ::getegid()}};
+  if (administrator()) cases.insert(cases.end(), {{0664, ::geteuid(), 4321}, {0640, 1234, 4321}});
+  DataTree tree;
+  const std::string path = tree.root() + "Tramberla/Dati/Classifica.txt";
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    FaultyFiles().write_atomically(path, "new contents");
+    const struct stat st = stat_of(path);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+    EXPECT_EQ(st.st_uid, c.owner) << std::oct << c.mode;
+    EXPECT_EQ(st.st_gid, c.group) << std::oct << c.mode;
+    EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), "new contents");
+  }
+}
+
+// A player who may not give the new file the old one's owner saves all
+// the same, keeping the permissions.
+TEST(AtomicWriteOnPosix, AnotherPlayersFileIsSavedWithWhatThisPlayerMayKeep) {
+  if (!administrator()) GTEST_SKIP() << "only the administrator can act as another player";
+  DataTree tree;
+  const std::string folder = tree.root() + "Tramberla/Dati/";
+  const std::string path = folder + "Classifica.txt";
+  const uid_t nobody = 65534;
+  ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+    try {
+      FaultyFiles().write_atomically(path, "new contents");
+    } catch (const FatalError&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), "new contents");
+  const struct stat st = stat_of(path);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(st.st_uid, nobody);
+  EXPECT_EQ(names_in(folder), kDataFiles);
+}
+
+// The leaderboard may live elsewhere, behind a link: the save updates the
+// file the link leads to, makes its temporary file beside that one (a
+// rename cannot cross file systems) and leaves the link a link; what a
+// killed save left there goes too.
+TEST(LinkedDataFiles, ASaveGoesThroughTheLinkToTheFileItLeadsTo) {
+  DataTree elsewhere;
+  const std::string shared = elsewhere.root() + "condivisa/";
+  const std::string board = shared + "Classifica.txt";
+  elsewhere.write("condivisa/link-relativo", "");
+  fs::remove(shared + "link-relativo");
+  fs::create_symlink("Classifica.txt", shared + "link-relativo");
+  struct Case {
+    const char* what;
+    std::string link_to;
+  };
+  const Case cases[] = {
+      {"an absolute link", board},
+      {"a relative link",
+       "../../../" + fs::path(elsewhere.root()).parent_path().filename().string() + "/condivisa/Classifica.txt"},
+      {"a link to a relative link", shared + "link-relativo"},
+  };
+  for (const Case& c : cases) {
+    DataTree tree;
+    elsewhere.write("condivisa/Classifica.txt", starting_leaderboard_bytes());
+    elsewhere.write("condivisa/Classifica.txt.tmp-Ab3xZ9", "\"left by a killed save");
+    const std::string link = tree.root() + "Tramberla/Dati/Classifica.txt";
+    fs::remove(link);
+    fs::create_symlink(c.link_to, link);
+    play_and_save(tree);
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(fs::read_symlink(link), c.link_to) << c.what;
+    EXPECT_NE(read_file(board), starting_leaderboard_bytes()) << c.what << ": the result is in the linked file";
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"Classifica.txt", "link-relativo"})) << c.what;
+    EXPECT_EQ(names_in(tree.root() + "Tramberla/Dati"), kDataFiles) << c.what;
+  }
+}
+
+// A link that another user put there is not followed: in a folder others
+// may write into it could lead this player's save onto any file of theirs.
+TEST(LinkedDataFiles, ALinkOfAnotherUsersIsReplacedAndWhatItLeadsToIsLeftAlone) {
+  if (!administrator()) GTEST_SKIP() << "only the administrator can make another user's link";
+  DataTree tree, elsewhere;
+  elsewhere.write("segreto.txt", starting_leaderboard_bytes());
+  const std::string target = elsewhere.root() + "segreto.txt";
+  const std::string link = tree.root() + "Tramberla/Dati/Classifica.txt";
+  fs::remove(link);
+  fs::create_symlink(target, link);
+  ASSERT_EQ(::lchown(link.c_str(), 1234, 1234), 0);
+  play_and_save(tree);
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_NE(tree.read("Tramberla/Dati/Classifica.txt"), starting_leaderboard_bytes());
+  EXPECT_EQ(read_file(target), starting_leaderboard_bytes());
+}
+
+// Other hard links of the file keep the old contents, whole: writing the
+// file in place would keep them together, but a failure midway would leave
+// half a file under every name.
+TEST(LinkedDataFiles, AnotherHardLinkKeepsTheOldContentsWhole) {
+  DataTree tree;
+  const std::string path = tree.root() + "Tramberla/Dati/Classifica.txt";
+  const std::string other = tree.root() + "copia di Classifica.txt";
+  fs::create_hard_link(path, other);
+  play_and_save(tree);
+  EXPECT_NE(tree.read("Tramberla/Dati/Classifica.txt"), starting_leaderboard_bytes());
+  EXPECT_EQ(read_file(other), starting_leaderboard_bytes());
+  EXPECT_EQ(stat_of(path).st_nlink, 1u);
+}
+
+// Each copy saves the tables it read at start: two data folders whose
+// leaderboards are one file are one folder.
+TEST(LinkedDataFiles, TwoDataFoldersLinkedToOneLeaderboardServeOneCopy) {
+  DataTree one, two, elsewhere;
+  elsewhere.write("condivisa/Classifica.txt", starting_leaderboard_bytes());
+  for (const DataTree* tree : {&one, &two}) {
+    fs::remove(tree->path("Tramberla/Dati/Classifica.txt"));
+    fs::create_symlink(elsewhere.root() + "condivisa/Classifica.txt", tree->path("Tramberla/Dati/Classifica.txt"));
+  }
+  const Started first = start(one);
+  ASSERT_EQ(first.answer, "ready");
+  EXPECT_EQ(start(two).answer, "error: Tramberla è già aperto con i dati della cartella «" + elsewhere.root() +
+                                   "condivisa»: chiudi l'altra finestra del gioco prima di aprirne un'altra.");
+}
+
+// A pipe would block the start before any window, a device fill the
+// memory: anything but a regular file is refused before it is read.
+TEST(NonRegularDataFiles, AreRefusedAtOnceNamingTheFile) {
+  struct Case {
+    const char* file;
+    const char* link_to;  // a pipe when none
+  };
+  const Case cases[] = {
+      {"Dati/Classifica.txt", nullptr},   {"Dati/Classifica.txt", "/dev/zero"},
+      {"Dati/Impostazioni.txt", nullptr}, {"Dati/Impostazioni.txt", "/dev/urandom"},
+      {"Carte/Dorso Rosso.jpg", nullptr},
+  };
+  for (const Case& c : cases) {
+    DataTree tree;
+    const std::string path = tree.root() + "Tramberla/" + c.file;
+    fs::remove(path);
+    if (c.link_to) {
+      fs::create_symlink(c.link_to, path);
+    } else {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    }
+    const std::string action = fs::path(c.file).extension() == ".jpg" ? "caricare l'immagine" : "leggere il file";
+    EXPECT_EQ(start(tree).answer, "error: Impossibile " + action + " «" + path + "»: non è un file normale.")
+        << c.file << " " << (c.link_to ? c.link_to : "(pipe)");
+  }
+}
 
 TEST(AtomicWriteOnPosix, TheNewFileKeepsOrdinaryPermissions) {
   DataTree tree;

@@ -1,11 +1,19 @@
 // What only Windows has: backslashes, files locked by other programs, its
-// error codes, its program folders, and the player's tree made of copies.
+// error codes, attributes, access lists and devices, named mutexes, its
+// program folders, and the player's tree made of copies.
 #include <gtest/gtest.h>
+// clang-format off
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+// clang-format on
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "base/fatal_error.h"
 #include "platform/data_folders.h"
@@ -89,6 +97,73 @@ TEST(WindowsFiles, NamesBeyondAsciiGoThroughTheWideCallsWhole) {
   const std::string name = "Partite di Às ❤ 日本";
   EXPECT_EQ(utf8(wide(name)), name);
   EXPECT_EQ(wide("Às"), L"\u00C0s");
+}
+
+// One named mutex per folder, however the folder is spelt.
+TEST(WindowsFolderClaims, OneFolderHoweverSpeltHasOneHolderUntilItLetsGo) {
+  DataTree tree;
+  const std::string dati = tree.root() + "Tramberla/Dati/";
+  std::string shouted = dati;
+  for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string backslashed = dati;
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  auto first = std::make_unique<FaultyFiles>();
+  ASSERT_EQ(first->claim_folder(dati), FolderClaim::Ours);
+  EXPECT_EQ(first->claim_folder(shouted), FolderClaim::Ours) << "a folder it holds already";
+  {
+    const InFolder in_tree(tree.path("Tramberla"));
+    for (const std::string& spelling : {dati, shouted, backslashed, tree.root() + "Tramberla/Dati",
+                                        tree.root() + "Tramberla/Carte/../Dati/", std::string("Dati/")}) {
+      EXPECT_EQ(FaultyFiles().claim_folder(spelling), FolderClaim::Another) << spelling;
+    }
+  }
+  EXPECT_EQ(FaultyFiles().claim_folder(tree.root() + "Tramberla/Carte/"), FolderClaim::Ours);
+  first.reset();
+  EXPECT_EQ(FaultyFiles().claim_folder(dati), FolderClaim::Ours) << "let go of with its holder";
+}
+
+std::wstring access_list(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                            nullptr, &descriptor) != ERROR_SUCCESS) {
+    return L"(none)";
+  }
+  LPWSTR text = nullptr;
+  ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                       nullptr);
+  std::wstring out = text ? text : L"(none)";
+  LocalFree(text);
+  LocalFree(descriptor);
+  return out;
+}
+
+// What the player set on the file stays: hidden, and who may read it.
+TEST(WindowsFiles, ASaveKeepsTheFilesAttributesAndAccessList) {
+  DataTree tree;
+  const std::string path = tree.root() + "Tramberla/Dati/Classifica.txt";
+  ASSERT_TRUE(SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  PSECURITY_DESCRIPTOR own = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", SDDL_REVISION_1,
+                                                                   &own, nullptr));
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  GetSecurityDescriptorDacl(own, &present, &dacl, &defaulted);
+  ASSERT_EQ(SetNamedSecurityInfoW(wide(path).data(), SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                  dacl, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  LocalFree(own);
+  const std::wstring before = access_list(path);
+
+  FaultyFiles().write_atomically(path, "new contents");
+  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), "new contents");
+  EXPECT_TRUE(GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(access_list(path), before);
+}
+
+TEST(WindowsFiles, ADeviceIsNoFileOfTheGames) {
+  EXPECT_EQ(report_of([] { NativeFiles().read_whole("NUL"); }),
+            "Impossibile leggere il file «NUL»: non è un file normale.");
 }
 
 TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCThenLocalAppDataWithTheProgramsFolderAsFallback) {

@@ -56,6 +56,23 @@ class PictureLoader {
 // target.
 enum class WriteStep { Create, Write, Sync, Close, Rename };
 
+// The most the game reads of one file, or writes. A real leaderboard is 40
+// short lines, yet the name box takes a name of any length and the ranking
+// may put it in all twenty name cells: two million characters each (one
+// byte each in the file's code page) make a 40 MB leaderboard that must
+// still load. Anything bigger is no file of the game's (/dev/zero behind a
+// link, a disk image dropped there by mistake) and would only fill the
+// memory; the game never writes what it would refuse to read back.
+inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+// What claiming a folder for this run found.
+enum class FolderClaim {
+  Ours,       // this run holds it, until its Files object ends
+  Another,    // another running copy of the game holds it
+  Unguarded,  // it cannot be claimed here (a file system without locks, a
+              // folder that cannot be opened): the run goes on unguarded
+};
+
 // The files of the data tree. Failures throw FatalError naming the file and
 // the reason, in Italian.
 class Files {
@@ -64,10 +81,33 @@ class Files {
   // Whether a file exists, answered with the file's name as the file system
   // stores it (which may differ in letter case from the name asked for).
   virtual std::optional<std::string> stored_name(const std::string& path) const = 0;
+  // Only a regular file (after following links) of at most kMaxFileBytes
+  // is read: anything else is refused before a byte is read, so that a
+  // pipe never blocks and a device never fills the memory.
   virtual std::string read_whole(const std::string& path) const = 0;
   // At every moment either the old or the new contents are on disk, whole;
-  // a failure leaves the old file untouched and no temporary behind.
+  // a failure leaves the old file untouched and no temporary behind. A
+  // symbolic link that this player or the administrator made is written
+  // through (what it leads to gets the new contents), and the file keeps
+  // its permissions, owner and group as far as this player may set them.
   virtual void write_atomically(const std::string& path, std::string_view bytes) = 0;
+  // Where the bytes of `path` live: the file its chain of symbolic links
+  // ends at (links written through, as above), or `path` itself when it is
+  // no link (or is missing). An atomic write makes its temporary file
+  // beside it.
+  virtual std::string final_path(const std::string& path) const = 0;
+  // Makes `folder` (a prefix ending in a separator) this run's own until
+  // this object ends, without leaving anything in it: no other running copy
+  // of the game can claim it meanwhile. Claiming a folder this object holds
+  // already answers Ours.
+  virtual FolderClaim claim_folder(const std::string& folder) = 0;
+  // Deletes what atomic writes of `path` left behind when the program was
+  // killed between making their temporary file and renaming it, and the
+  // trial files of folder_writable: names of exactly the form they make,
+  // beside final_path(path). Nothing is done unless this object holds that
+  // folder, for only then can no other copy be writing them; what cannot be
+  // deleted stays, unreported.
+  virtual void remove_stale_temporaries(const std::string& path) = 0;
   // Whether this player can make a file in `folder` (a prefix ending in a
   // separator): answered by making one and deleting it again, since
   // permission bits, read-only media and Windows' access lists all have a

@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "audio/playlist.h"
 #include "audio/settings.h"
 #include "audio/sounds.h"
+#include "base/fatal_error.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "results/results.h"
@@ -29,6 +34,33 @@ void place_elements(Window& w) {
     e.left = e.design_left;
     e.top = e.design_top;
   }
+}
+
+// One running copy per data folder: every copy saves the tables it read at
+// its start, so a second one's save would wipe the first one's results.
+// Claimed before the data files are read, and with them every folder their
+// bytes live in (a linked file's own folder too): whoever holds the folders
+// holds the files. Then, with no other copy able to be writing there, what
+// a killed run left behind goes.
+void claim_data_folder(Window& w) {
+  Files& files = *w.platform.files;
+  const std::string data_files[] = {w.data_path(kLeaderboardFile), w.data_path(kSettingsFile)};
+  std::vector<std::string> folders = {w.data_path(kDati)};
+  for (const std::string& path : data_files) {
+    const std::string target = files.final_path(path);
+    const size_t separator = target.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? "" : target.substr(0, separator + 1);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) {
+    if (files.claim_folder(folder) == FolderClaim::Another) {
+      std::string shown = folder;
+      if (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+      throw FatalError("Tramberla è già aperto con i dati della cartella «" + shown_path(shown.empty() ? "." : shown) +
+                       "»: chiudi l'altra finestra del gioco prima di aprirne un'altra.");
+    }
+  }
+  for (const std::string& path : data_files) files.remove_stale_temporaries(path);
 }
 
 void show_switch_look(Window& w, int caption, int picture, bool on) {
@@ -63,6 +95,7 @@ std::string rules_text() {
 void Form_Load(Window& w) {
   w.random.seed(w.platform.clock->random_seed());
   w.state.lblDir = resolve_data_root(w);
+  claim_data_folder(w);
   CaricaClassifica(w);
   CaricaImpostazioni(w);
   show_switch_look(w, w.ids.lblScritteVarie[0], w.ids.ImgIniziale[1], w.sound_on());

@@ -53,6 +53,7 @@ class Driver {
   std::string get(const std::vector<std::string>& words);
   std::string advance(long long ms);
   std::string after_event(std::string answer);
+  void end(int status);
 
   VirtualClock clock_;
   RecordingPlayer player_;

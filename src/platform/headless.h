@@ -49,20 +49,25 @@ class FileCheckingPictures : public PictureLoader {
 
 // The real files, with a disk that can be made to fail one step of every
 // atomic write with a given errno value (a failing Create step makes every
-// folder unwritable too).
+// folder unwritable too), and folder claims that can be made to find
+// another copy there or no locks at all.
 class FaultyFiles : public NativeFiles {
  public:
   void break_step(std::optional<WriteStep> step, int error = 0) {
     broken_step_ = step;
     error_ = error;
   }
+  // What every claim finds from now on; nullopt: the system's own lock.
+  void fake_claims(std::optional<FolderClaim> claim) { claim_ = claim; }
 
  protected:
   int failure_at(WriteStep step) const override { return broken_step_ == step ? error_ : 0; }
+  std::optional<FolderClaim> claim_failure() const override { return claim_; }
 
  private:
   std::optional<WriteStep> broken_step_;
   int error_ = 0;
+  std::optional<FolderClaim> claim_;
 };
 
 class FixedScreen : public Screen {

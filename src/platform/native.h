@@ -14,10 +14,23 @@
 
 namespace tramberla {
 
+// Why a file is refused before a byte of it is read or written, in the same
+// words on every system.
+inline constexpr const char* kNotARegularFile = "non è un file normale";
+inline constexpr const char* kTooBigToRead = "il file è troppo grande (oltre 64 MB)";
+inline constexpr const char* kTooBigToWrite = "il file sarebbe troppo grande (oltre 64 MB)";
+static_assert(kMaxFileBytes == size_t{64} << 20, "the reasons above name the limit");
+
 // The data tree's files. Paths are UTF-8 on every system, and may be joined
 // with '/' on every system.
 class NativeFiles : public Files {
  public:
+  NativeFiles();
+  // Lets go of the folders this object claimed.
+  ~NativeFiles() override;
+  NativeFiles(const NativeFiles&) = delete;
+  NativeFiles& operator=(const NativeFiles&) = delete;
+
   // Looks the name up in its folder, so that the stored letter case is
   // reported even on a file system that ignores case.
   std::optional<std::string> stored_name(const std::string& path) const override;
@@ -25,6 +38,13 @@ class NativeFiles : public Files {
   std::string read_whole(const std::string& path) const override;
   void write_atomically(const std::string& path, std::string_view bytes) override;
   bool folder_writable(const std::string& folder) const override;
+  std::string final_path(const std::string& path) const override;
+  // POSIX: an exclusive flock on the folder itself. Windows: a named mutex
+  // of the session, named after the folder's full path.
+  FolderClaim claim_folder(const std::string& folder) override;
+  void remove_stale_temporaries(const std::string& path) override;
+  // Lets go of every folder claimed, as the end of the program would.
+  void release_folders();
 
  protected:
   // The errno value that a step of the atomic write fails with before it is
@@ -32,6 +52,14 @@ class NativeFiles : public Files {
   // lets it run. Where a test platform breaks the disk, naming the failure
   // the same way on every system.
   virtual int failure_at(WriteStep) const { return 0; }
+  // What a claim finds before it is tried, for a test platform: nullopt
+  // lets it run.
+  virtual std::optional<FolderClaim> claim_failure() const { return std::nullopt; }
+
+ private:
+  // The folders held, in the system's own terms.
+  struct Claims;
+  std::unique_ptr<Claims> claims_;
 };
 
 // FatalError naming the picture unless its file can be opened and read and

@@ -2,9 +2,10 @@
 // arguments there.
 #include "platform/windows_files.h"
 
-// windows.h first: shellapi.h builds on it.
+// windows.h first: shellapi.h and aclapi.h build on it.
 // clang-format off
 #include <windows.h>
+#include <aclapi.h>
 #include <shellapi.h>
 // clang-format on
 #include <fcntl.h>
@@ -14,12 +15,29 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "base/fatal_error.h"
 #include "platform/native.h"
 
 namespace tramberla {
+
+struct NativeFiles::Claims {
+  struct Held {
+    HANDLE mutex;
+    std::wstring folder;  // as folder_key gives it
+  };
+  std::vector<Held> held;
+  ~Claims() {
+    for (const Held& h : held) CloseHandle(h.mutex);
+  }
+  bool holds(const std::wstring& folder) const {
+    return std::any_of(held.begin(), held.end(), [&](const Held& h) { return h.folder == folder; });
+  }
+};
+
 namespace {
 
 // Windows' code for a full disk quota, which mingw-w64's winerror.h lacks.
@@ -54,6 +72,115 @@ HANDLE create_unique(const std::string& prefix, DWORD access, DWORD flags, std::
 
 bool in_use(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
 
+// The path that an open file or folder really has, with links, junctions
+// and short names resolved, without the "\\?\" that the call puts first;
+// empty when it cannot tell.
+std::wstring final_name(HANDLE h) {
+  std::vector<wchar_t> buf(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < buf.size()) {
+      std::wstring name(buf.data(), n);
+      if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + name.substr(7);
+      if (name.rfind(L"\\\\?\\", 0) == 0) return name.substr(4);
+      return name;
+    }
+    buf.resize(n);
+  }
+}
+
+// A folder, or a file or folder without any access, opened only to be
+// looked at.
+HANDLE open_to_look_at(const std::wstring& name) {
+  return CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::wstring lower_case(std::wstring text) {
+  if (!text.empty() && text.size() <= INT_MAX) {
+    const int n = static_cast<int>(text.size());
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.c_str(), n, text.data(), n, nullptr, nullptr, 0);
+  }
+  return text;
+}
+
+// One name for a folder however it is spelt (letter case, '/' or '\\', a
+// relative path, a short name, a link): its full final path in lower case,
+// as NTFS compares names. Empty when the folder cannot be opened.
+std::wstring folder_key(const std::string& folder) {
+  const HANDLE h = open_to_look_at(wide(folder.empty() ? "." : folder));
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::wstring name = final_name(h);
+  CloseHandle(h);
+  while (name.size() > 1 && name.back() == L'\\') name.pop_back();
+  return lower_case(name);
+}
+
+// A session-wide name made of the folder's: a mutex name cannot hold the
+// path itself (no backslashes, at most MAX_PATH characters).
+std::wstring mutex_name(const std::wstring& key) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (wchar_t c : key) {
+    hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+  }
+  wchar_t hex[17];
+  std::swprintf(hex, 17, L"%016llx", static_cast<unsigned long long>(hash));
+  return L"Local\\Tramberla-" + std::wstring(hex);
+}
+
+// What a new file cannot inherit from its folder but the file it replaces
+// had: who may read and change it, and whether it is hidden or part of the
+// system. The rest of what ReplaceFile would carry over (creation time,
+// short name, streams) means nothing to the game, and ReplaceFile itself
+// may leave the file's name empty on a failure; the rename never does.
+// What cannot be copied stays as the folder gives it.
+void take_over_access(HANDLE temp, const std::wstring& old_name) {
+  const HANDLE old = CreateFileW(old_name.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+  if (old == INVALID_HANDLE_VALUE) return;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(old, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &descriptor) ==
+      ERROR_SUCCESS) {
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    // An access list of its own stays its own; one taken from the folder
+    // is taken afresh from the folder, as the old file's was.
+    const SECURITY_INFORMATION which =
+        DACL_SECURITY_INFORMATION |
+        ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    SetSecurityInfo(temp, SE_FILE_OBJECT, which, nullptr, nullptr, dacl, nullptr);
+    LocalFree(descriptor);
+  }
+  CloseHandle(old);
+}
+
+// The attributes the replaced file had that a player or Windows sets on
+// purpose. Read-only is not among them: Windows refuses to replace a
+// read-only file, and the save says so.
+DWORD kept_attributes(const std::wstring& old_name) {
+  const DWORD attributes = GetFileAttributesW(old_name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  return attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+}
+
+// A name create_unique made out of `prefix`: "<prefix><process>-<n>",
+// compared without regard to letter case, as Windows names are.
+bool made_by_create_unique(const std::wstring& name, const std::wstring& prefix) {
+  if (name.size() <= prefix.size() || lower_case(name.substr(0, prefix.size())) != lower_case(prefix)) return false;
+  const std::wstring rest = name.substr(prefix.size());
+  const size_t dash = rest.find(L'-');
+  if (dash == 0 || dash == std::wstring::npos || dash + 1 == rest.size()) return false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i != dash && (rest[i] < L'0' || rest[i] > L'9')) return false;
+  }
+  return true;
+}
+
+constexpr const char* kTrialPrefix = ".tramberla";
+
 // Replaces `to` by `from`. A virus scanner or an indexer may hold the old
 // file for a moment; a few short tries let it go before the player is told.
 bool replace(const std::wstring& from, const std::wstring& to) {
@@ -65,6 +192,10 @@ bool replace(const std::wstring& from, const std::wstring& to) {
 }
 
 }  // namespace
+
+NativeFiles::NativeFiles() = default;
+NativeFiles::~NativeFiles() = default;
+void NativeFiles::release_folders() { claims_.reset(); }
 
 std::wstring wide(std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return {};
@@ -147,7 +278,20 @@ std::string NativeFiles::read_whole(const std::string& path) const {
   const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail_file("aprire", path, open_failure(name));
+  // A device (NUL, CON, a COM port) or a pipe is no file of the game's.
+  LARGE_INTEGER size{};
+  const char* refused = nullptr;
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    refused = kNotARegularFile;
+  } else if (GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes) {
+    refused = kTooBigToRead;
+  }
+  if (refused) {
+    CloseHandle(h);
+    fail_file("leggere", path, refused);
+  }
   std::string data;
+  data.reserve(static_cast<size_t>(size.QuadPart));
   char buf[65536];
   for (;;) {
     DWORD n = 0;
@@ -157,6 +301,10 @@ std::string NativeFiles::read_whole(const std::string& path) const {
       fail_file("leggere", path, reason);
     }
     if (n == 0) break;
+    if (data.size() + n > kMaxFileBytes) {  // it grew while being read
+      CloseHandle(h);
+      fail_file("leggere", path, kTooBigToRead);
+    }
     data.append(buf, n);
   }
   CloseHandle(h);
@@ -171,16 +319,22 @@ void NativeFiles::write_atomically(const std::string& path, std::string_view byt
     if (err != 0) injected = reason_for_errno(err);
     return err != 0;
   };
+  if (bytes.size() > kMaxFileBytes) fail_file("scrivere", path, kTooBigToWrite);
+  // Through a link to the file it leads to, the temporary file beside that
+  // one so that the rename stays on its volume.
+  const std::string target = final_path(path);
+  const std::wstring target_name = wide(target);
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   if (broken(WriteStep::Create)) fail_file("scrivere", path, injected);
-  h = create_unique(path + ".tmp", GENERIC_WRITE, 0, temp);
+  h = create_unique(target + ".tmp", GENERIC_WRITE | WRITE_DAC, 0, temp);
   if (h == INVALID_HANDLE_VALUE) fail_file("scrivere", path, last_reason());
   auto give_up = [&](const std::string& reason) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     DeleteFileW(temp.c_str());
     fail_file("scrivere", path, reason);
   };
+  take_over_access(h, target_name);
 
   size_t done = 0;
   while (done < bytes.size()) {
@@ -197,18 +351,75 @@ void NativeFiles::write_atomically(const std::string& path, std::string_view byt
   h = INVALID_HANDLE_VALUE;
   if (broken(WriteStep::Close)) give_up(injected);
   if (!closed) give_up(close_reason);
-  // rename() would refuse to replace an existing file here.
+  if (const DWORD attributes = kept_attributes(target_name)) SetFileAttributesW(temp.c_str(), attributes);
+  // rename() would refuse to replace an existing file here. A file with
+  // other hard links is replaced like any other, its other names keeping
+  // the old contents: writing it in place would keep them together, but a
+  // failure midway would leave half a file under every name.
   if (broken(WriteStep::Rename)) give_up(injected);
-  if (!replace(temp, wide(path))) give_up(last_reason());
+  if (!replace(temp, target_name)) give_up(last_reason());
 }
 
 bool NativeFiles::folder_writable(const std::string& folder) const {
   if (failure_at(WriteStep::Create) != 0) return false;
   std::wstring trial;
-  const HANDLE h = create_unique(folder + ".tramberla", GENERIC_WRITE | DELETE, FILE_FLAG_DELETE_ON_CLOSE, trial);
+  const HANDLE h = create_unique(folder + kTrialPrefix, GENERIC_WRITE | DELETE, FILE_FLAG_DELETE_ON_CLOSE, trial);
   if (h == INVALID_HANDLE_VALUE) return false;
   CloseHandle(h);
   return true;
+}
+
+std::string NativeFiles::final_path(const std::string& path) const {
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+  const HANDLE h = open_to_look_at(name);
+  if (h == INVALID_HANDLE_VALUE) return path;
+  const std::wstring final = final_name(h);
+  CloseHandle(h);
+  return final.empty() ? path : utf8(final);
+}
+
+// A mutex of the session named after the folder: nothing is left in it,
+// and Windows lets go of the name when the program ends however it ends.
+FolderClaim NativeFiles::claim_folder(const std::string& folder) {
+  if (const std::optional<FolderClaim> injected = claim_failure()) return *injected;
+  const std::wstring key = folder_key(folder);
+  if (key.empty()) return FolderClaim::Unguarded;
+  // The name is this process's too: a second claim would find it taken.
+  if (claims_ && claims_->holds(key)) return FolderClaim::Ours;
+  SetLastError(ERROR_SUCCESS);
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name(key).c_str());
+  if (!mutex) return FolderClaim::Unguarded;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return FolderClaim::Another;
+  }
+  if (!claims_) claims_ = std::make_unique<Claims>();
+  claims_->held.push_back({mutex, key});
+  return FolderClaim::Ours;
+}
+
+void NativeFiles::remove_stale_temporaries(const std::string& path) {
+  if (!claims_) return;
+  const std::string target = final_path(path);
+  const size_t separator = target.find_last_of("/\\");
+  const std::string folder = separator == std::string::npos ? "" : target.substr(0, separator + 1);
+  if (!claims_->holds(folder_key(folder))) return;
+  const std::wstring temp_prefix = wide(target.substr(folder.size()) + ".tmp-");
+  const std::wstring trial_prefix = wide(std::string(kTrialPrefix) + "-");
+  const std::wstring where = wide(folder);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((where + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (made_by_create_unique(name, temp_prefix) || made_by_create_unique(name, trial_prefix)) {
+      DeleteFileW((where + name).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 void check_picture_readable(const std::string& path) {
@@ -216,6 +427,10 @@ void check_picture_readable(const std::string& path) {
   const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail_picture(path, open_failure(name));
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    fail_picture(path, kNotARegularFile);
+  }
   char byte;
   DWORD n = 0;
   const bool read = ReadFile(h, &byte, 1, &n, nullptr);
