@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <limits>
 
 #include "base/fatal_error.h"
 #include "base/text_file.h"
 #include "test_support.h"
+#include "window/window.h"
 
 namespace tramberla::test {
 namespace {
@@ -150,21 +153,65 @@ TEST(Ranking, WithTheSoundOffNoFanfareButEverythingElse) {
   EXPECT_EQ(send(*f.driver, "get lblRisultatoProva backcolor"), "255,0,0");
 }
 
-TEST(Ranking, ANonNumericCellStopsTheProgramNamingTheFile) {
-  DataTree tree;
-  tree.write("Tramberla/Dati/Classifica.txt", leaderboard({{"A", "dieci", "A", "5"}}));
-  const std::string before = tree.read("Tramberla/Dati/Classifica.txt");
-  auto s = start(tree);
-  begin_game(*s.driver);
-  std::string last;
-  for (const auto& [card, slots] : slots_by_card(*s.driver)) {
-    for (int slot : slots) s.driver->execute("click ImgCarta " + std::to_string(slot));
-    last = s.driver->execute("advance 2250");
+TEST(Ranking, AResultThatIsNoFiniteNumberStaysOutAndTheFileKeepsItsRows) {
+  struct Case {
+    double cost;
+    std::string shown;
+    std::vector<Row> rows;
+    int cost_row;
+  };
+  const Case cases[] = {
+      {std::numeric_limits<double>::infinity(), "inf", numbered(10, 1, 1), 11},
+      {std::numeric_limits<double>::quiet_NaN(), "nan", numbered(10, 1, 1), 11},
+      // The largest totals the game writes must read back at the next start.
+      {0x1p62, "4,61168601842739e+18", {{"A", "1e19", "A", "1"}}, 1},
+  };
+  for (const Case& c : cases) {
+    DataTree tree;
+    tree.write("Tramberla/Dati/Classifica.txt", leaderboard(c.rows));
+    const std::string before = tree.read("Tramberla/Dati/Classifica.txt");
+    auto s = start(tree);
+    Window& w = s.driver->window();
+    w.state.lblPrezzo[0] = c.cost;
+    w.state.lblTempo.value = 13;
+    EXPECT_NO_THROW(FinePartita(w)) << c.shown;
+    EXPECT_EQ(cell(*s.driver, "lblCosto", c.cost_row), c.shown);
+    EXPECT_EQ(cell(*s.driver, "lblNomeCosto", c.cost_row), "Giocatore");
+    EXPECT_EQ(send(*s.driver, "get lblRisultatoProva"), "Risultato: " + c.shown + " Euro spesi in 13 Secondi!");
+    if (c.cost_row == 11) {
+      EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), before) << c.shown;
+    }
+    s.driver.reset();  // one running copy per data folder
+    auto again = start(tree);
+    ASSERT_EQ(again.answer, "ready") << c.shown;
+    EXPECT_EQ(cell(*again.driver, "lblCosto", 1), c.cost_row == 1 ? c.shown : c.rows[0][1]);
   }
-  EXPECT_EQ(last, "error: Impossibile usare il file «" + shown_path(tree.root() + "Tramberla/Dati/Classifica.txt") +
-                      "»: la classifica contiene «dieci», che non è un numero.");
-  EXPECT_EQ(s.driver->exit_status(), 1);
-  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), before);
+}
+
+TEST(Ranking, ElevenHundredClicksOnOneCardThenTheEndRanksTheTimeAlone) {
+  DataTree tree;
+  auto s = start(tree);
+  Driver& d = *s.driver;
+  begin_game(d);
+  const auto by_card = slots_by_card(d);
+  const std::string a = std::to_string(by_card.begin()->second[0]);
+  const std::string b = std::to_string(std::next(by_card.begin())->second[0]);
+  for (int attempt = 1; attempt <= 1100; ++attempt) {
+    send(d, "click ImgCarta " + a);
+    send(d, "click ImgCarta " + b);
+    send(d, "advance 1650");
+    if (attempt == 62) {
+      EXPECT_EQ(send(d, "get lblPrezzo " + a), "2,30584300921369e+18");
+    }
+  }
+  EXPECT_EQ(send(d, "get lblPrezzo " + a), "inf");
+  play_perfect_game(d);
+  EXPECT_FALSE(d.exit_status());
+  const std::string seconds = send(d, "get lblTempo");
+  EXPECT_GT(std::stoi(seconds), 1100);
+  EXPECT_EQ(send(d, "get lblRisultatoProva"), "Risultato: inf Euro spesi in " + seconds + " Secondi!");
+  EXPECT_EQ(send(d, "get lblNomeCosto 11"), "Giocatore");
+  EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), leaderboard({{"Zelvotto", "10000000", "Giocatore", seconds}}));
 }
 
 TEST(Ranking, AFailedWriteStopsTheProgramAndKeepsTheOldFile) {
@@ -198,7 +245,7 @@ TEST(LeaderboardFile, LoadingAndSavingAnUntouchedFileReproducesIt) {
 TEST(LeaderboardFile, HandWrittenLinesFollowTheReadingRule) {
   DataTree tree;
   std::string bytes = "  \"Anna\"  trailing\r\n57,\"Bea\",125\r\n";  // four values on two lines
-  for (int i = 0; i < 36; ++i) bytes += "\"x\"\r\n";
+  for (int i = 0; i < 36; ++i) bytes += "\"9\"\r\n";
   bytes += "\"ignored after the fortieth\"\r\n";
   tree.write("Tramberla/Dati/Classifica.txt", bytes);
   auto s = start(tree);
@@ -207,7 +254,59 @@ TEST(LeaderboardFile, HandWrittenLinesFollowTheReadingRule) {
   EXPECT_EQ(cell(*s.driver, "lblCosto", 1), "57");
   EXPECT_EQ(cell(*s.driver, "lblNomeTempo", 1), "Bea");
   EXPECT_EQ(cell(*s.driver, "lblTime", 1), "125");
-  EXPECT_EQ(cell(*s.driver, "lblTime", 10), "x");
+  EXPECT_EQ(cell(*s.driver, "lblTime", 10), "9");
+}
+
+TEST(LeaderboardFile, ACellThatIsNoNumberStopsStartUpNamingTheFileAndWritesNothing) {
+  struct Case {
+    size_t row;
+    size_t column;  // 1 Euro, 3 seconds
+    std::string text;
+    std::string shown;
+  };
+  const std::string long_cell(100000, 'x');
+  const Case cases[] = {
+      {1, 1, "dieci", "dieci"},
+      {10, 3, "abc", "abc"},  // a result above it would push it out unread
+      {4, 1, "", ""},
+      {2, 3, "1e999", "1e999"},
+      {6, 1, "Nicolò", "Nicolò"},
+      {3, 3, long_cell, std::string(40, 'x') + "…"},
+  };
+  for (const Case& c : cases) {
+    DataTree tree;
+    std::vector<Row> rows = numbered(10, 1, 1);
+    rows[c.row - 1][c.column] = c.text;
+    tree.write("Tramberla/Dati/Classifica.txt", leaderboard(rows));
+    const std::string board = tree.read("Tramberla/Dati/Classifica.txt");
+    const std::string settings = tree.read("Tramberla/Dati/Impostazioni.txt");
+    auto s = start(tree);
+    EXPECT_EQ(s.answer, "error: Impossibile usare il file «" +
+                            shown_path(tree.root() + "Tramberla/Dati/Classifica.txt") + "»: la classifica contiene «" +
+                            c.shown + "», che non è un numero.")
+        << c.row << " " << c.column;
+    EXPECT_EQ(s.driver->exit_status(), 1);
+    EXPECT_EQ(tree.read("Tramberla/Dati/Classifica.txt"), board);
+    EXPECT_EQ(tree.read("Tramberla/Dati/Impostazioni.txt"), settings);
+  }
+}
+
+TEST(LeaderboardFile, EveryNumberTheRankingReadsIsAcceptedAtStartUp) {
+  DataTree tree;
+  tree.write("Tramberla/Dati/Classifica.txt", leaderboard({{"A", " 12 ", "A", "5"},
+                                                           {"B", "17,5", "B", "1e3"},
+                                                           {"C", "1e3", "C", " 9000"},
+                                                           {"D", "4,61168601842739e+18", "D", "0,5e4"}}));
+  auto s = start(tree);
+  ASSERT_EQ(s.answer, "ready");
+  begin_game(*s.driver);
+  play_perfect_game(*s.driver);
+  EXPECT_FALSE(s.driver->exit_status());
+  EXPECT_EQ(cell(*s.driver, "lblCosto", 3), "18");
+  EXPECT_EQ(cell(*s.driver, "lblCosto", 4), "1e3");
+  EXPECT_EQ(cell(*s.driver, "lblTime", 2), "13");
+  s.driver.reset();  // one running copy per data folder
+  EXPECT_EQ(start(tree).answer, "ready") << "the file it wrote opens again";
 }
 
 TEST(Names, SurviveASaveAndARestartWithEveryOtherCellInPlace) {

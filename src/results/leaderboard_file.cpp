@@ -26,6 +26,14 @@ void CaricaClassifica(Window& w) {
       w.tables.set_text(column, row, cp1252_to_utf8(*value));
     }
   }
+  // A cell of Euro or seconds that is no number would stop the ranking only
+  // at the end of a game, its result lost, and one in row 10 could be pushed
+  // out unread: every one is checked now, before anyone plays.
+  for (int row = 1; row <= 10; ++row) {
+    for (auto column : {LeaderboardTables::Costo, LeaderboardTables::Time}) {
+      leaderboard_number(w, w.tables.text(column, row));
+    }
+  }
 }
 
 void SalvaClassifica(Window& w) {

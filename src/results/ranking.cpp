@@ -1,6 +1,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "audio/sounds.h"
 #include "base/fatal_error.h"
@@ -17,11 +19,15 @@ using Column = LeaderboardTables::Column;
 // not qualify.
 int place(Window& w, Column name_column, Column value_column, const std::string& name, const std::string& value_text) {
   LeaderboardTables& t = w.tables;
-  const double value = leaderboard_number(w, value_text);
+  // The price doubles without bound: after a thousand clicks on one card the
+  // game's own total is infinite. A result that is no finite number is worse
+  // than any row, so it stays out of the table as one that did not qualify;
+  // it is the game's own and no sign of a broken file.
+  const std::optional<double> value = read_leaderboard_number(value_text);
   int pos = 11;
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; value && i <= 10; ++i) {
     // Less or equal: an equal result goes above the earlier holder.
-    if (value <= leaderboard_number(w, t.text(value_column, i))) {
+    if (*value <= leaderboard_number(w, t.text(value_column, i))) {
       pos = i;
       break;
     }
@@ -39,6 +45,18 @@ int place(Window& w, Column name_column, Column value_column, const std::string&
   return pos;
 }
 
+// A report quotes the bad cell; a cell of megabytes would bury the report
+// and hang the message box, and its beginning says enough.
+std::string shown_cell(const std::string& utf8) {
+  constexpr size_t kShownCharacters = 40;
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const bool starts_character = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+    if (starts_character && characters++ == kShownCharacters) return utf8.substr(0, i) + "…";
+  }
+  return utf8;
+}
+
 int placement_code(int pos_cost, int pos_time) {
   const int cost = pos_cost == 1 ? 8 : pos_cost <= 10 ? 2 : 0;
   const int time = pos_time == 1 ? 4 : pos_time <= 10 ? 1 : 0;
@@ -47,7 +65,7 @@ int placement_code(int pos_cost, int pos_time) {
 
 }  // namespace
 
-double leaderboard_number(const Window& w, const std::string& text) {
+std::optional<double> read_leaderboard_number(const std::string& text) {
   std::string c_locale = text;
   for (char& ch : c_locale) {
     if (ch == ',') ch = '.';
@@ -60,10 +78,17 @@ double leaderboard_number(const Window& w, const std::string& text) {
   while (end && *end == ' ') ++end;
   const bool ok = *begin != '\0' && end && *end == '\0' && c_locale.find_first_of("xXpP") == std::string::npos &&
                   std::isfinite(value);
-  if (!ok) {
-    fail_file("usare", w.data_path(kLeaderboardFile), "la classifica contiene «" + text + "», che non è un numero");
-  }
+  if (!ok) return std::nullopt;
   return value;
+}
+
+double leaderboard_number(const Window& w, const std::string& text) {
+  const std::optional<double> value = read_leaderboard_number(text);
+  if (!value) {
+    fail_file("usare", w.data_path(kLeaderboardFile),
+              "la classifica contiene «" + shown_cell(text) + "», che non è un numero");
+  }
+  return *value;
 }
 
 void FinePartita(Window& w) {
