@@ -144,6 +144,12 @@ void dispatch_timer(Window& w, int timer) {
   update_focus(w);
 }
 
+void deliver_close(Window& w) {
+  // The exit is confirmed already: a close during the farewell only cuts it short.
+  if (w.timers.running(TimerId::TmrEsci)) TmrEsci_Timer(w);
+  w.closed = true;
+}
+
 void deliver_due_timers(Window& w, long long now, void (*set_now)(void*, long long), void* ctx) {
   while (!w.closed) {
     const std::optional<int64_t> deadline = w.timers.next_deadline();

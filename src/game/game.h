@@ -54,6 +54,11 @@ bool deliver_composition(Window& w, std::string_view utf8);
 // passes a setter for virtual clocks (may be empty for real time).
 void deliver_due_timers(Window& w, long long now, void (*set_now)(void*, long long) = nullptr, void* ctx = nullptr);
 void dispatch_timer(Window& w, int timer);
+// The window closed from outside (the window manager, Alt+F4, the session
+// ending): the program ends. Only the confirmed exit writes the settings,
+// so they are written only when the player has said "Sì" and the farewell
+// is still under way, as its tick would; FatalError when they cannot be.
+void deliver_close(Window& w);
 
 // Whether the element reacts to a click: it and all its panels are shown
 // and it is enabled.

@@ -140,7 +140,7 @@ std::string Driver::start() {
   try {
     Form_Load(*window_);
   } catch (const FatalError& e) {
-    exit_status_ = 1;
+    end(1);
     return std::string("error: ") + e.what();
   }
   return "ready";
@@ -151,14 +151,21 @@ std::string Driver::execute(const std::string& line) {
   try {
     return run(line);
   } catch (const FatalError& e) {
-    exit_status_ = 1;
+    end(1);
     return std::string("error: ") + e.what();
   }
 }
 
+// The program has ended: the data folder is free for the next run, as the
+// end of its process would leave it, even while a test still looks at it.
+void Driver::end(int status) {
+  exit_status_ = status;
+  files_.release_folders();
+}
+
 std::string Driver::after_event(std::string answer) {
   if (window_->closed) {
-    exit_status_ = 0;
+    end(0);
     return "exited";
   }
   return answer;
@@ -253,6 +260,12 @@ std::string Driver::run(const std::string& line) {
       }
     }
     return deliver_text(w, decoded) ? "ok" : "ignored";
+  }
+  if (cmd == "close") {
+    // The window closed from outside (the desktop's close button): a
+    // confirmed exit still saves.
+    deliver_close(w);
+    return after_event("ok");
   }
   if (cmd == "get") return get(words);
   if (cmd == "focus") return w.box_has_focus ? "TxtGiocatore" : "Form";

@@ -177,7 +177,10 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
       got = SDL_WaitEvent(&event);
     }
     while (got) {
-      if (handle_input(w, event, input)) return LoopEnd::ClosedOutside;
+      if (handle_input(w, event, input)) {
+        deliver_close(w);
+        return LoopEnd::ClosedOutside;
+      }
       if (audio) audio->on_event(event);
       if (event.type == SDL_WINDOWEVENT) {
         const auto e = event.window.event;
