@@ -111,6 +111,17 @@ TEST_F(AtomicWrite, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// The reason is said in words, whatever the system answered.
+TEST(Reasons, EveryErrorASaveOrAReadCanMeetIsSaidInWords) {
+  for (int error : {EXDEV, EBUSY, EAGAIN, EINTR, EEXIST, ENXIO, EOVERFLOW, EINVAL, EBADF, ENOSYS, EIO, EACCES}) {
+    const std::string reason = reason_for_errno(error);
+    EXPECT_EQ(reason.find("codice"), std::string::npos) << error << ": " << reason;
+    EXPECT_EQ(reason.find_first_of("0123456789"), std::string::npos) << error << ": " << reason;
+  }
+  // One nobody expects still says what it is.
+  EXPECT_EQ(reason_for_errno(4242), "errore imprevisto del sistema (codice 4242)");
+}
+
 TEST_F(AtomicWrite, AMissingFolderIsReportedWithTheFileName) {
   const std::string missing = tree.path("Nessuna/Cartella/Classifica.txt").string();
   try {

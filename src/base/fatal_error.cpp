@@ -41,9 +41,58 @@ std::string reason_for_errno(int err) {
       return "file troppo grande";
     case ENOMEM:
       return "memoria esaurita";
+    case EXDEV:
+      return "il file e la sua copia temporanea stanno su dischi diversi";
+    case EBUSY:
+    case ETXTBSY:
+      return "il file è in uso da un altro programma";
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+      return "il file non è pronto; riprovare più tardi";
+    case EINTR:
+      return "operazione interrotta";
+    case EEXIST:
+      return "esiste già un file con quel nome";
+    case ENOTEMPTY:
+      return "la cartella non è vuota";
+    case ENXIO:
+    case ENODEV:
+    case ESPIPE:
+      return "non è un file normale";
+    case EOVERFLOW:
+      return "file troppo grande";
+    case EINVAL:
+      return "il sistema non accetta il nome o l'operazione";
+    case EBADF:
+      return "il file non è aperto nel modo giusto";
+#ifdef ESTALE
+    case ESTALE:
+      return "il file in rete non è più raggiungibile";
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+      return "il disco o la rete non rispondono";
+#endif
+#ifdef ENOLCK
+    case ENOLCK:
+      return "il sistema non ha più blocchi disponibili per i file";
+#endif
+#ifdef EOPNOTSUPP
+    case EOPNOTSUPP:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+      return "operazione non consentita su questo disco";
+#endif
+    case ENOSYS:
+      return "operazione non disponibile su questo sistema";
     default: {
-      std::string reason = "errore di sistema ";
+      // Still in words; the number is for whoever looks it up.
+      std::string reason = "errore imprevisto del sistema (codice ";
       reason += std::to_string(err);
+      reason += ")";
       return reason;
     }
   }
