@@ -88,7 +88,8 @@ TEST(WindowsFiles, ErrorCodesHaveTheCLibrarysReasons) {
       {ERROR_SHARING_VIOLATION, "il file è in uso da un altro programma"},
       {ERROR_LOCK_VIOLATION, "il file è in uso da un altro programma"},
       {1295, "quota del disco superata"},  // ERROR_DISK_QUOTA_EXCEEDED
-      {12345, "errore di sistema 12345"},
+      {ERROR_NOT_SAME_DEVICE, reason_for_errno(EXDEV)},
+      {12345, "errore imprevisto del sistema (codice 12345)"},
   };
   for (const auto& [code, reason] : cases) EXPECT_EQ(reason_for_windows_error(code), reason) << code;
 }

@@ -256,8 +256,22 @@ std::string reason_for_windows_error(unsigned long code) {
     case ERROR_GEN_FAILURE:
     case ERROR_IO_DEVICE:
       return reason_for_errno(EIO);
+    case ERROR_NOT_SAME_DEVICE:
+      return reason_for_errno(EXDEV);
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return reason_for_errno(EEXIST);
+    case ERROR_INVALID_PARAMETER:
+      return reason_for_errno(EINVAL);
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETNAME_DELETED:
+      return "la cartella in rete non è più raggiungibile";
+    case ERROR_NOT_SUPPORTED:
+      return "operazione non consentita su questo disco";
     default:
-      return "errore di sistema " + std::to_string(code);
+      // Still in words; the number is for whoever looks it up.
+      return "errore imprevisto del sistema (codice " + std::to_string(code) + ")";
   }
 }
 
