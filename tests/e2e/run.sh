@@ -76,13 +76,17 @@ wait_exit
 [ "$(stat -c %Y "$SETTINGS")" -lt "$(date -d '2001-01-02' +%s)" ] || fail "settings saved on a close from outside"
 echo "ok: cards dealt, closed from outside without saving"
 
-# Run 3: a missing card back, in the C locale and in a UTF-8 one. The error
-# box must show the whole report, path and reason, in both: the same text
-# makes a box of the same width.
-mv "$WORK/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
+# Run 3: a missing card back, in the C locale and in a UTF-8 one, deep in
+# folders with long names. The error box must show the whole report, path
+# and reason, in both, wrapped to the screen: the same text makes a box of
+# the same width, and the box lies within the screen.
+DEEP="$WORK/una cartella dal nome piuttosto lungo/e un'altra ancora più lunga della prima/giochi"
+mkdir -p "$DEEP"
+mv "$WORK/tramberla" "$WORK/Tramberla" "$DEEP/"
+mv "$DEEP/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
 # Leaves the box's width in $WORK/width-LOCALE.
 error_box_width() {
-  (cd "$WORK" && exec env LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
+  (cd "$DEEP" && exec env LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
   GAME_PID=$!
   local box=
   for _ in $(seq 600); do
@@ -92,10 +96,13 @@ error_box_width() {
     sleep 0.1
   done
   [ -n "$box" ] || fail "no error box in locale $1"
-  local width height
+  local width height left
   width=$(xwininfo -id "$box" | sed -n 's/^ *Width: //p')
   height=$(xwininfo -id "$box" | sed -n 's/^ *Height: //p')
+  left=$(xwininfo -id "$box" | sed -n 's/^ *Absolute upper-left X: *//p')
   echo "$width" >"$WORK/width-$1"
+  { [ "$left" -ge 0 ] && [ $((left + width)) -le 1024 ]; } ||
+    fail "error box from x $left, $width px wide: beyond the 1024 px screen in locale $1"
   # Without a window manager the box takes no key: its button is clicked,
   # again until it goes, as a box just mapped may not take the first click.
   for _ in $(seq 100); do
@@ -108,12 +115,12 @@ error_box_width() {
   wait "$GAME_PID" || status=$?
   GAME_PID=
   [ "$status" -eq 1 ] || fail "exit status $status after the error in locale $1"
-  grep -qx "Tramberla: Impossibile caricare l'immagine «$WORK/Tramberla/Carte/Dorso Rosso.jpg»: file non trovato." \
+  grep -qx "Tramberla: Impossibile caricare l'immagine «$DEEP/Tramberla/Carte/Dorso Rosso.jpg»: file non trovato." \
     "$WORK/game.err" || fail "stderr in locale $1: $(cat "$WORK/game.err")"
 }
 error_box_width C
 error_box_width C.UTF-8
 width_c=$(cat "$WORK/width-C") width_utf8=$(cat "$WORK/width-C.UTF-8")
 [ "$width_c" = "$width_utf8" ] || fail "error box cut short in the C locale: $width_c px against $width_utf8 px"
-echo "ok: a missing picture is reported in full in any locale"
+echo "ok: a missing picture deep in long folders is reported in full, on the screen, in any locale"
 

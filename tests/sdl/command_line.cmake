@@ -22,3 +22,18 @@ execute_process(COMMAND ${EMULATOR} "${GAME}" "città" OUTPUT_VARIABLE out ERROR
 if(NOT status EQUAL 2 OR NOT err MATCHES "«città»")
   message(FATAL_ERROR "argument in UTF-8: status ${status}\n${out}${err}")
 endif()
+# A display named but not there (a server gone) is told apart from none at
+# all, in Italian.
+if(NOT EMULATOR)
+  set(ENV{DISPLAY} ":77")
+  set(ENV{SDL_AUDIODRIVER} "dummy")
+  execute_process(COMMAND "${GAME}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  if(NOT status EQUAL 1 OR NOT err MATCHES "il display grafico «:77» non risponde")
+    message(FATAL_ERROR "unreachable display: status ${status}\n${out}${err}")
+  endif()
+  set(ENV{DISPLAY} "")
+  execute_process(COMMAND "${GAME}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  if(NOT status EQUAL 1 OR NOT err MATCHES "manca un display grafico")
+    message(FATAL_ERROR "no display: status ${status}\n${out}${err}")
+  endif()
+endif()
