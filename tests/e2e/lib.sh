@@ -79,7 +79,13 @@ make_workspace() {
   trap end_workspace EXIT
 }
 stop_game_and_display() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+  if [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null; then
+    # A game showing a message box does not end on a plain kill (SDL turns
+    # it into a quit event that the box never reads).
+    for _ in $(seq 30); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   GAME_PID='' XVFB_PID=''
 }

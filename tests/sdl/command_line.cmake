@@ -27,6 +27,8 @@ endif()
 if(NOT EMULATOR)
   set(ENV{DISPLAY} ":77")
   set(ENV{SDL_AUDIODRIVER} "dummy")
+  # System libraries (D-Bus) keep allocations the leak checker would report.
+  set(ENV{ASAN_OPTIONS} "detect_leaks=0")
   execute_process(COMMAND "${GAME}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
   if(NOT status EQUAL 1 OR NOT err MATCHES "il display grafico «:77» non risponde")
     message(FATAL_ERROR "unreachable display: status ${status}\n${out}${err}")
