@@ -1,7 +1,5 @@
 #include "sdl/builtin_images.h"
 
-#include <SDL_image.h>
-
 #include <cstddef>
 
 namespace tramberla::embedded {
@@ -12,35 +10,33 @@ extern const std::size_t kSplash_size, kCornerLeft_size, kCornerRight_size, kRed
 namespace tramberla::sdl {
 namespace {
 
-SurfacePtr decode(const unsigned char* bytes, std::size_t size) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-  if (!rw) return nullptr;
-  SurfacePtr raw(IMG_Load_RW(rw, 1));
-  if (!raw) return nullptr;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), kPixelFormat, 0));
+PictureBytes bytes_of(const unsigned char* bytes, std::size_t size) {
+  return {reinterpret_cast<const char*>(bytes), size};
 }
 
 }  // namespace
 
-SurfacePtr decode_builtin(BuiltinImage image) {
+PictureBytes builtin_bytes(BuiltinImage image) {
   using namespace tramberla::embedded;
   switch (image) {
     case BuiltinImage::Splash:
-      return decode(kSplash, kSplash_size);
+      return bytes_of(kSplash, kSplash_size);
     case BuiltinImage::CornerLeft:
-      return decode(kCornerLeft, kCornerLeft_size);
+      return bytes_of(kCornerLeft, kCornerLeft_size);
     case BuiltinImage::CornerRight:
-      return decode(kCornerRight, kCornerRight_size);
+      return bytes_of(kCornerRight, kCornerRight_size);
     case BuiltinImage::RedBack:
-      return decode(kRedBack, kRedBack_size);
+      return bytes_of(kRedBack, kRedBack_size);
     case BuiltinImage::Portrait:
-      return decode(kPortrait, kPortrait_size);
+      return bytes_of(kPortrait, kPortrait_size);
     case BuiltinImage::None:
       break;
   }
-  return nullptr;
+  return {};
 }
 
-SurfacePtr decode_icon() { return decode(tramberla::embedded::kIcon, tramberla::embedded::kIcon_size); }
+SurfacePtr decode_builtin(BuiltinImage image) { return decode_whole(builtin_bytes(image)); }
+
+SurfacePtr decode_icon() { return decode_whole(bytes_of(tramberla::embedded::kIcon, tramberla::embedded::kIcon_size)); }
 
 }  // namespace tramberla::sdl

@@ -2,11 +2,16 @@
 #pragma once
 
 #include "base/elements.h"
+#include "sdl/picture_decoder.h"
 #include "sdl/sdl_handles.h"
 
 namespace tramberla::sdl {
 
-// Decodes one of the built-in pictures (ARGB8888); null only if the
+// The file of one of the built-in pictures as it is embedded; empty for
+// None.
+PictureBytes builtin_bytes(BuiltinImage image);
+
+// One of the built-in pictures at its own size (ARGB8888); null only if the
 // embedded bytes are broken, which a build would already have shown.
 SurfacePtr decode_builtin(BuiltinImage image);
 SurfacePtr decode_icon();

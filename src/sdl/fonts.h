@@ -20,6 +20,12 @@ namespace tramberla::sdl {
 // Points at 96 dots per inch, rounded to a whole pixel size (at least 1).
 int font_pixel_size(float points);
 
+// Starts getting the machine's fonts ready on a thread of their own (on
+// Linux fontconfig reads its configuration and font caches, tens of
+// milliseconds), so that the first caption need not wait for it while the
+// window opens. The lookups below wait for it when it was started.
+void start_font_lookup();
+
 // The font file of the face and style on this machine; empty if none.
 std::string font_file(FontFace face, bool bold, bool italic);
 

@@ -3,11 +3,23 @@
 // closest font of the machine that has it.
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+#include <system_error>
+
 #include "sdl/fonts.h"
 
 namespace tramberla::sdl {
 
 namespace {
+
+std::future<void>& font_lookup() {
+  static std::future<void> lookup;
+  return lookup;
+}
+
+void wait_for_font_lookup() {
+  if (font_lookup().valid()) font_lookup().wait();
+}
 
 FcPattern* styled_pattern(FontFace face, bool bold, bool italic) {
   const char* family = face == FontFace::Arial ? "Liberation Sans" : "Liberation Serif";
@@ -27,7 +39,17 @@ std::string file_of(FcPattern* font) {
 
 }  // namespace
 
+void start_font_lookup() {
+  if (font_lookup().valid()) return;
+  try {
+    font_lookup() = std::async(std::launch::async, [] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first lookup loads the configuration itself.
+  }
+}
+
 std::string font_file(FontFace face, bool bold, bool italic) {
+  wait_for_font_lookup();
   FcPattern* pattern = styled_pattern(face, bold, italic);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -43,6 +65,7 @@ std::string font_file(FontFace face, bool bold, bool italic) {
 }
 
 std::string fallback_font_file(FontFace face, bool bold, bool italic, char32_t character) {
+  wait_for_font_lookup();
   FcPattern* pattern = styled_pattern(face, bold, italic);
   FcCharSet* wanted = FcCharSetCreate();
   FcCharSetAddChar(wanted, character);

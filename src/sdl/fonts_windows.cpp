@@ -49,6 +49,10 @@ FontFolders font_folders() {
 
 }  // namespace
 
+// The font files are found by name, and SDL_ttf opens each when it is
+// first drawn with: nothing to get ready.
+void start_font_lookup() {}
+
 std::string font_file(FontFace face, bool bold, bool italic) {
   FontFolders folders = font_folders();
   if (!folders.program.empty()) folders.system.push_back(folders.program);

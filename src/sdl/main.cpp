@@ -17,6 +17,7 @@
 #include "sdl/fonts.h"
 #include "sdl/game_window.h"
 #include "sdl/renderer.h"
+#include "sdl/report_box.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_clock.h"
 #include "sdl/sdl_pictures.h"
@@ -32,8 +33,21 @@ constexpr const char* kErrorTitle = "Tramberla - errore";
 // SDL shows a message box before it has started, too.
 int report_fatal(const std::string& report, SDL_Window* parent) {
   tramberla::sdl::write_text("Tramberla: " + report + "\n", true);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorTitle, report.c_str(), parent);
+  tramberla::sdl::show_report(SDL_MESSAGEBOX_ERROR, kErrorTitle, report, parent);
   return 1;
+}
+
+// Why no window can be shown: no display named at all, or one named that
+// does not answer (a server gone, a display the player may not use).
+std::string no_display_report() {
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* named = SDL_getenv(variable);
+    if (named && *named) {
+      return std::string("nessuno schermo disponibile: il display grafico «") + named +
+             "» non risponde o non concede l'accesso";
+    }
+  }
+  return "nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)";
 }
 
 // The desktop entry, the icon and the AppStream file share this id; desktops
@@ -68,16 +82,24 @@ int run(const tramberla::DataFolders& folders) {
 
   std::string error;
   GameWindow gw = create_game_window(screen, error);
-  if (!gw.window) return report_fatal("Impossibile aprire la finestra del gioco: " + error + ".", nullptr);
+  if (!gw.window) {
+    write_text("Tramberla: dettaglio del sistema grafico: " + error + "\n", true);
+    return report_fatal("Impossibile aprire la finestra del gioco: il sistema grafico non la concede.", nullptr);
+  }
   auto window = std::make_unique<Window>(platform);
   try {
     Form_Load(*window);
-    if (!window->startup_notice.empty()) {
-      write_text("Tramberla: " + window->startup_notice + "\n", true);
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tramberla - avviso", window->startup_notice.c_str(), nullptr);
-    }
     FontCache fonts;
     FrameRenderer frames(gw.renderer.get(), pictures, fonts);
+    // The splash and, under it, the start screen's pictures decode, and the
+    // fonts get ready, while the window is being shown, which is mostly
+    // waiting for the display.
+    frames.prepare(*window);
+    start_font_lookup();
+    if (!window->startup_notice.empty()) {
+      write_text("Tramberla: " + window->startup_notice + "\n", true);
+      show_report(SDL_MESSAGEBOX_WARNING, "Tramberla - avviso", window->startup_notice, nullptr);
+    }
     run_event_loop(*window, gw.window.get(), gw.renderer.get(), frames, clock, &player);
   } catch (const FatalError& e) {
     return report_fatal(e.what(), gw.window.get());
@@ -102,22 +124,23 @@ int start(int argc, char** argv) {
     if (has_text_output(error)) {
       write_text(command_line.text, error);
     } else {
-      SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
-                               error ? kErrorTitle : "Tramberla", command_line.text.c_str(), nullptr);
+      show_report(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, error ? kErrorTitle : "Tramberla",
+                  command_line.text, nullptr);
     }
     return command_line.exit_status;
   }
   prepare_system_for_sdl();
   name_the_window_class();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    return report_fatal(std::string("nessuno schermo disponibile (") + SDL_GetError() + ")", nullptr);
+    write_text(std::string("Tramberla: dettaglio del sistema grafico: ") + SDL_GetError() + "\n", true);
+    return report_fatal(no_display_report(), nullptr);
   }
   // Without a display SDL falls back to drawing into memory, where nobody
   // would see the game; only an explicit request gets that.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    return report_fatal("nessuno schermo disponibile (manca un display grafico: DISPLAY o WAYLAND_DISPLAY)", nullptr);
+    return report_fatal(no_display_report(), nullptr);
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   TTF_Init();

@@ -41,10 +41,40 @@ std::size_t spare_budget(SDL_Renderer* renderer) {
   return 2 * static_cast<std::size_t>(std::max(w, 1024)) * static_cast<std::size_t>(std::max(h, 768)) * 4;
 }
 
+// The pixel format of what the renderer draws into, as far as SDL tells it
+// beforehand: a picture stretched as it is drawn goes straight into the
+// screen's pixels when it comes in their format, and through a screenful of
+// converted pixels when not.
+Uint32 screen_format(SDL_Renderer* renderer) {
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  return SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format) ? format : kPixelFormat;
+}
+
 }  // namespace
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SdlPictures& pictures, FontCache& fonts)
-    : renderer_(renderer), pictures_(pictures), fonts_(fonts), cache_(renderer, spare_budget(renderer)) {}
+    : renderer_(renderer),
+      pictures_(pictures),
+      fonts_(fonts),
+      cache_(renderer, spare_budget(renderer)),
+      screen_format_(screen_format(renderer)) {}
+
+PictureWanted FrameRenderer::picture_wanted(const Element& e, const SDL_Rect& r) const {
+  const SDL_Rect size = nominal_size(e, r);
+  PictureWanted wanted{e.builtin, e.builtin != BuiltinImage::None ? std::string() : e.picture, size.w, size.h};
+  // A picture over most of the screen, the splash, is shown once and
+  // briefly: it stays at the size it decodes to (at 3840x2160 a screenful
+  // of stretched pixels would be 33 MB, made on the way to the first frame)
+  // and is stretched as it is drawn.
+  int screen_w = 0, screen_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &screen_w, &screen_h);
+  if (static_cast<long long>(size.w) * size.h * 2 > static_cast<long long>(screen_w) * screen_h) {
+    wanted.exact = false;
+    wanted.format = screen_format_;
+  }
+  return wanted;
+}
 
 void FrameRenderer::draw(const Window& w) {
   const ElementTable& t = w.elements;
@@ -150,31 +180,36 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
   }
 }
 
-void FrameRenderer::draw_picture(const Element& e, const SDL_Rect& r) {
-  SDL_Texture* tex = nullptr;
-  if (e.builtin != BuiltinImage::None) {
-    const SDL_Rect size = nominal_size(e, r);
-    const std::string key = "B" + std::to_string(static_cast<int>(e.builtin)) + "/" + size_key(size);
-    // The program's own pictures are large; once stretched to their place
-    // the decoded original goes (the stretched one stays in the cache), and
-    // comes back from the executable only if it is needed at another size.
-    tex = cache_.get(key, false, [&]() -> SurfacePtr {
-      SDL_Surface* source = pictures_.builtin(e.builtin);
-      SurfacePtr out = source ? stretch(source, size.w, size.h) : nullptr;
-      pictures_.forget_builtin(e.builtin);
-      return out;
-    });
-  } else if (!e.picture.empty()) {
-    SDL_Surface* source = pictures_.surface(e.picture);
-    if (!source) return;
-    // Cards of one row or column differ by a pixel where their edges round
-    // differently; one stretched picture at the element's own size serves
-    // them all.
-    const SDL_Rect size = nominal_size(e, r);
-    const std::string key = "F" + e.picture + "/" + size_key(size);
-    tex = cache_.get(key, false, [&] { return stretch(source, size.w, size.h); });
+void FrameRenderer::prepare(const Window& w) {
+  const ElementTable& t = w.elements;
+  const std::vector<int> order = t.draw_order();
+  std::vector<PictureWanted> wanted;
+  for (auto id = order.rbegin(); id != order.rend(); ++id) {
+    const Element& e = t.at(*id);
+    if (e.kind != ElementKind::Picture || !t.shown(*id)) continue;
+    const SDL_Rect r = pixel_rect(t, *id);
+    if (r.w > 0 && r.h > 0 && (e.builtin != BuiltinImage::None || !e.picture.empty())) {
+      wanted.push_back(picture_wanted(e, r));
+    }
   }
+  pictures_.prepare(wanted);
+}
+
+void FrameRenderer::draw_picture(const Element& e, const SDL_Rect& r) {
+  if (e.builtin == BuiltinImage::None && e.picture.empty()) return;  // no image: the picture is transparent
+  // Cards of one row or column differ by a pixel where their edges round
+  // differently; one picture at the element's own size serves them all.
+  const PictureWanted wanted = picture_wanted(e, r);
+  const std::string size = std::to_string(wanted.width) + "x" + std::to_string(wanted.height);
+  const std::string key = e.builtin != BuiltinImage::None
+                              ? "B" + std::to_string(static_cast<int>(e.builtin)) + "/" + size
+                              : "F" + e.picture + "/" + size;
+  SDL_Texture* tex = cache_.get(key, false, [&] { return pictures_.picture(wanted); });
   if (!tex) return;  // no image: the picture is transparent
+  if (!wanted.exact) {
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    cache_.drop_when_hidden(key);
+  }
   SDL_RenderCopy(renderer_, tex, nullptr, &r);
   if (e.outline) {
     set_color(renderer_, colors::kBlack);

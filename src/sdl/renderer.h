@@ -16,6 +16,9 @@ class FrameRenderer {
   void draw(const Window& w);
   // One element again, over the frame already drawn; its rectangle.
   SDL_Rect redraw(const Window& w, int id);
+  // Has the pictures of the elements shown now decoded in the background,
+  // the topmost first: the first frame's, then those under it.
+  void prepare(const Window& w);
 
   TextureCache& cache() { return cache_; }
   FontCache& fonts() { return fonts_; }
@@ -23,11 +26,13 @@ class FrameRenderer {
  private:
   void draw_element(const Window& w, int id, const SDL_Rect& r);
   void draw_picture(const Element& e, const SDL_Rect& r);
+  PictureWanted picture_wanted(const Element& e, const SDL_Rect& r) const;
 
   SDL_Renderer* renderer_;
   SdlPictures& pictures_;
   FontCache& fonts_;
   TextureCache cache_;
+  Uint32 screen_format_;
 };
 
 }  // namespace tramberla::sdl

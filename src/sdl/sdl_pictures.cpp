@@ -1,43 +1,160 @@
 #include "sdl/sdl_pictures.h"
 
-#include <SDL_image.h>
+#include <exception>
+#include <system_error>
+#include <utility>
 
 #include "base/fatal_error.h"
-#include "platform/posix_files.h"
+#include "platform/native.h"
 #include "sdl/builtin_images.h"
+#include "sdl/picture_decoder.h"
+#include "sdl/shapes.h"
 
 namespace tramberla::sdl {
 namespace {
 
-SurfacePtr decode_file(const std::string& path) {
-  SurfacePtr raw(IMG_Load(path.c_str()));
-  if (!raw) return nullptr;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), kPixelFormat, 0));
+constexpr const char* kNoPicture = "il file non contiene un'immagine leggibile";
+
+// No picture of the game comes near this; a file that does is not read
+// into memory.
+constexpr Sint64 kMaxPictureBytes = Sint64{64} << 20;
+
+struct RwCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+
+// The file's bytes, read through SDL as SDL_image would read it (UTF-8
+// paths on every system). check_picture_readable() has given the system's
+// reason for a file that cannot be opened.
+std::string read_picture_file(const std::string& path) {
+  const std::unique_ptr<SDL_RWops, RwCloser> rw(SDL_RWFromFile(path.c_str(), "rb"));
+  if (!rw) fail_picture(path, "il file non si può leggere");
+  if (SDL_RWsize(rw.get()) > kMaxPictureBytes) fail_picture(path, "il file è troppo grande (oltre 64 MB)");
+  std::string bytes;
+  char chunk[64 * 1024];
+  for (;;) {
+    const std::size_t n = SDL_RWread(rw.get(), chunk, 1, sizeof chunk);
+    if (n == 0) break;
+    bytes.append(chunk, n);
+    if (static_cast<Sint64>(bytes.size()) > kMaxPictureBytes)
+      fail_picture(path, "il file è troppo grande (oltre 64 MB)");
+  }
+  return bytes;
+}
+
+// The whole picture made into the one wanted; the whole one goes.
+SurfacePtr fit(SurfacePtr s, const PictureWanted& wanted) {
+  if (!s) return s;
+  if (wanted.exact) {
+    if (s->w == wanted.width && s->h == wanted.height) return s;
+    return stretch(s.get(), wanted.width, wanted.height);
+  }
+  if (s->format->format == wanted.format) return s;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), wanted.format, 0));
 }
 
 }  // namespace
 
+SdlPictures::~SdlPictures() {
+  stopping_ = true;
+  if (worker_.valid()) worker_.wait();
+}
+
 void SdlPictures::load(const std::string& path) {
   if (files_.count(path)) return;
   check_picture_readable(path);
-  SurfacePtr s = decode_file(path);
-  if (!s) fail_picture(path, "il file non contiene un'immagine leggibile");
-  files_.emplace(path, std::move(s));
+  File file;
+  file.bytes = std::make_shared<const std::string>(read_picture_file(path));
+  count_decode({BuiltinImage::None, path, 0, 0});
+  file.whole = decode_whole(*file.bytes);
+  if (!file.whole) fail_picture(path, kNoPicture);
+  files_.emplace(path, std::move(file));
+}
+
+SdlPictures::File& SdlPictures::loaded(const std::string& path) {
+  load(path);
+  return files_.at(path);
+}
+
+void SdlPictures::count_decode(const PictureWanted& picture) {
+  const std::lock_guard lock(decodes_mutex_);
+  ++decodes_[{picture.builtin, picture.builtin == BuiltinImage::None ? picture.path : std::string()}];
+}
+
+std::size_t SdlPictures::decodes(const PictureWanted& picture) const {
+  const std::lock_guard lock(decodes_mutex_);
+  const auto it =
+      decodes_.find({picture.builtin, picture.builtin == BuiltinImage::None ? picture.path : std::string()});
+  return it == decodes_.end() ? 0 : it->second;
+}
+
+// Runs on the worker too: it touches nothing of this object but the count.
+SurfacePtr SdlPictures::decode(const PictureWanted& wanted, const std::shared_ptr<const std::string>& file_bytes) {
+  count_decode(wanted);
+  const PictureBytes bytes = wanted.builtin != BuiltinImage::None ? builtin_bytes(wanted.builtin) : *file_bytes;
+  return fit(decode_whole(bytes), wanted);
+}
+
+SurfacePtr SdlPictures::picture(const PictureWanted& wanted) {
+  if (auto it = prepared_.find(wanted); it != prepared_.end()) {
+    std::future<SurfacePtr> result = std::move(it->second);
+    prepared_.erase(it);
+    if (SurfacePtr s = result.get()) return s;
+    // Not made (the worker was stopping, or short of memory): made here.
+  }
+  if (wanted.builtin != BuiltinImage::None) return decode(wanted, nullptr);
+  File& file = loaded(wanted.path);
+  SurfacePtr s = file.whole ? fit(std::move(file.whole), wanted) : decode(wanted, file.bytes);
+  // These bytes have decoded once already.
+  if (!s) fail_picture(wanted.path, "non c'è memoria sufficiente per mostrarla");
+  return s;
+}
+
+void SdlPictures::prepare(const std::vector<PictureWanted>& wanted) {
+  std::vector<Job> jobs;
+  for (const PictureWanted& w : wanted) {
+    if (prepared_.count(w)) continue;
+    Job job{w, nullptr, nullptr, {}};
+    if (w.builtin == BuiltinImage::None) {
+      const auto file = files_.find(w.path);
+      if (file == files_.end()) continue;
+      job.file_bytes = file->second.bytes;
+      job.whole = std::move(file->second.whole);
+    }
+    prepared_.emplace(w, job.result.get_future());
+    jobs.push_back(std::move(job));
+  }
+  if (jobs.empty()) return;
+  if (worker_.valid()) worker_.wait();
+  std::vector<PictureWanted> asked;
+  for (const Job& job : jobs) asked.push_back(job.wanted);
+  try {
+    worker_ = std::async(std::launch::async, [this, jobs = std::move(jobs)]() mutable {
+      for (Job& job : jobs) {
+        if (stopping_) {
+          job.result.set_value(nullptr);
+          continue;
+        }
+        try {
+          job.result.set_value(job.whole ? fit(std::move(job.whole), job.wanted) : decode(job.wanted, job.file_bytes));
+        } catch (...) {
+          job.result.set_exception(std::current_exception());
+        }
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: each picture is decoded when it is drawn.
+    for (const PictureWanted& w : asked) prepared_.erase(w);
+  }
 }
 
 SDL_Surface* SdlPictures::surface(const std::string& path) {
-  auto it = files_.find(path);
-  if (it != files_.end()) return it->second.get();
-  SurfacePtr s = decode_file(path);
-  if (!s) return nullptr;
-  return files_.emplace(path, std::move(s)).first->second.get();
-}
-
-SDL_Surface* SdlPictures::builtin(BuiltinImage image) {
-  auto it = builtins_.find(image);
-  if (it != builtins_.end()) return it->second.get();
-  ++builtins_decoded_;
-  return builtins_.emplace(image, decode_builtin(image)).first->second.get();
+  File& file = loaded(path);
+  if (!file.whole) {
+    count_decode({BuiltinImage::None, path, 0, 0});
+    file.whole = decode_whole(*file.bytes);
+  }
+  return file.whole.get();
 }
 
 }  // namespace tramberla::sdl

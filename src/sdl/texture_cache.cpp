@@ -34,11 +34,21 @@ std::size_t TextureCache::spare_bytes() const {
   return total;
 }
 
+std::size_t TextureCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, entry] : entries_) total += entry.bytes;
+  return total;
+}
+
+void TextureCache::drop_when_hidden(const std::string& key) {
+  if (auto it = entries_.find(key); it != entries_.end()) it->second.while_shown = true;
+}
+
 void TextureCache::end_frame() {
-  // A texture that would fill a quarter of the budget (half a screenful) on
-  // its own, a picture over the whole screen like the splash, goes first;
-  // then the least recently drawn.
-  const auto big = [this](const Entry& e) { return e.bytes > spare_budget_ / 4; };
+  // A texture shown once, or one that would fill a quarter of the budget
+  // (half a screenful) on its own, goes first; then the least recently
+  // drawn.
+  const auto big = [this](const Entry& e) { return e.while_shown || e.bytes > spare_budget_ / 4; };
   std::vector<std::unordered_map<std::string, Entry>::iterator> spare;
   std::size_t spare_total = 0;
   bool any_big = false;

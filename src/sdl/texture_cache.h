@@ -5,7 +5,7 @@
 // of leaving it behind. What recent frames did not draw is kept up to a
 // budget, the least recently drawn dropped first: the start screen comes back
 // at the end of every game without painting anything again, while a picture
-// shown once (the splash) soon makes room.
+// shown once (the splash) makes room as soon as a frame leaves it out.
 #pragma once
 
 #include <cstddef>
@@ -31,14 +31,18 @@ class TextureCache {
   SDL_Texture* get(const std::string& key, bool blend, const std::function<SurfacePtr()>& paint) {
     return get(key, {}, blend, paint);
   }
+  // The key's texture goes with the first frame that does not draw it,
+  // whatever its size: a picture shown once.
+  void drop_when_hidden(const std::string& key);
   void end_frame();
   void clear() { entries_.clear(); }
 
   std::size_t size() const { return entries_.size(); }
   // How many textures were painted so far.
   std::size_t painted() const { return painted_; }
-  // Pixel bytes of the textures the last frame did not draw.
+  // Pixel bytes of the textures the last frame did not draw, and of all.
   std::size_t spare_bytes() const;
+  std::size_t bytes() const;
 
  private:
   struct Entry {
@@ -47,6 +51,7 @@ class TextureCache {
     bool painted = false;  // a failed painting is not tried again either
     std::size_t bytes = 0;
     uint64_t drawn_in = 0;  // the frame that last drew it
+    bool while_shown = false;
   };
   SDL_Renderer* renderer_;
   std::size_t spare_budget_;

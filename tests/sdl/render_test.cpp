@@ -1,17 +1,50 @@
 // The start screen, the exit panel and a dealt table drawn at three screen
-// sizes, checked pixel by pixel against the design's colours and places.
+// sizes, checked pixel by pixel against the design's colours and places;
+// pictures decoded to the size they are shown at, once.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "game/game.h"
+#include "sdl/builtin_images.h"
 #include "sdl/geometry.h"
+#include "sdl/picture_decoder.h"
 #include "sdl/shapes.h"
 #include "sdl_scene.h"
-#include "game/game.h"
 
 namespace tramberla::sdl::test {
 namespace {
+
+// A picture file of one colour, in the format the name's ending says.
+std::string solid_picture(const std::filesystem::path& folder, const std::string& name, Rgb color, int width,
+                          int height) {
+  const std::filesystem::path path = folder / name;
+  if (path.extension() == ".png") {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, color.r, color.g, color.b));
+    EXPECT_EQ(IMG_SavePNG(surface.get(), utf8(path).c_str()), 0) << IMG_GetError();
+  } else {
+    write_jpeg(path, color, width, height);
+  }
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Rgb pixel_of(SDL_Surface* s, int x, int y) {
+  Uint32 v;
+  std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, s->format, &r, &g, &b);
+  return {r, g, b};
+}
 
 struct ScreenCase {
   PixelSize size;
@@ -136,17 +169,45 @@ void play_a_game(Scene& s, long long& now) {
   }
 }
 
+// How many times the picture of each corner card of the start screen was
+// decoded: the program's own pictures and the data tree's card backs.
+std::vector<size_t> corner_decodes(Scene& s) {
+  std::vector<size_t> decodes;
+  for (int id : s.window().ids.ImgIniziale) {
+    const Element& e = s.window().elements.at(id);
+    decodes.push_back(s.pictures().decodes({e.builtin, e.picture, 0, 0}));
+  }
+  return decodes;
+}
+
 TEST_P(Screens, TheStartScreenComesBackAfterAGameWithoutDecodingItsPicturesAgain) {
   Scene s(GetParam().size);
   long long now = 3000;
   s.advance_to(now);
   s.draw();
   const Rgb corner = at(s, 308 + 1080, 413 + 1600);
-  const size_t decoded = s.pictures().builtins_decoded();
+  const std::vector<size_t> once(6, 1);
+  ASSERT_EQ(corner_decodes(s), once);
   for (int game = 0; game < 2; ++game) play_a_game(s, now);
   ASSERT_EQ(s.window().state.lblTrisRisolti, 6);
-  EXPECT_EQ(s.pictures().builtins_decoded(), decoded);
+  EXPECT_EQ(corner_decodes(s), once);
   EXPECT_TRUE(near(at(s, 308 + 1080, 413 + 1600), corner, 0)) << "the corner picture is back";
+}
+
+TEST_P(Screens, PicturesPreparedWhileTheWindowOpensAreTheOnesDrawn) {
+  Scene plain(GetParam().size), prepared(GetParam().size);
+  prepared.frames().prepare(prepared.window());
+  for (Scene* s : {&plain, &prepared}) {
+    s->draw();
+    s->advance_to(3000);
+    s->draw();
+  }
+  EXPECT_EQ(corner_decodes(prepared), std::vector<size_t>(6, 1)) << "a prepared picture was decoded again";
+  EXPECT_EQ(prepared.pictures().decodes({BuiltinImage::Splash, "", 0, 0}), 1u);
+  for (double ty : {413 + 300.0, 413 + 1600.0, 4245 + 1470.0}) {
+    EXPECT_TRUE(near(at(prepared, 308 + 1080, ty), at(plain, 308 + 1080, ty), 0)) << "left corner at " << ty;
+    EXPECT_TRUE(near(at(prepared, 12803 + 1080, ty), at(plain, 12803 + 1080, ty), 0)) << "right corner at " << ty;
+  }
 }
 
 TEST_P(Screens, TheSplashIsNotKeptOnceItIsGone) {
@@ -154,8 +215,21 @@ TEST_P(Screens, TheSplashIsNotKeptOnceItIsGone) {
   s.draw();
   s.advance_to(3000);
   s.draw();
-  const size_t screen_bytes = static_cast<size_t>(GetParam().size.width) * GetParam().size.height * 4;
-  EXPECT_LT(s.frames().cache().spare_bytes(), screen_bytes / 2);
+  // The first frame drew the splash alone; the start screen draws all the
+  // rest.
+  EXPECT_EQ(s.frames().cache().spare_bytes(), 0u);
+}
+
+TEST_P(Screens, TheSplashIsStretchedOverItsPlaceAsItIsDrawn) {
+  Scene s(GetParam().size);
+  s.draw();
+  const SDL_Rect r = pixel_rect(s.window().elements, s.window().ids.ImgSplash);
+  SurfacePtr splash = decode_to_size(builtin_bytes(BuiltinImage::Splash), r.w, r.h);
+  ASSERT_TRUE(splash);
+  for (auto [x, y] :
+       {std::pair{0, 0}, {r.w / 3, r.h / 5}, {r.w / 2, r.h / 2}, {r.w - 1, r.h - 1}, {r.w / 7, r.h - 2}}) {
+    EXPECT_TRUE(near(s.pixel(r.x + x, r.y + y), pixel_of(splash.get(), x, y), 2)) << "at " << x << "," << y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::ValuesIn(kScreens), [](const auto& screen) {
@@ -172,6 +246,33 @@ TEST(Frames, UnchangedElementsAreNotPaintedAgain) {
   s.window().set_caption(s.window().ids.lblScritteVarie[2], "Classifica");
   s.draw();
   EXPECT_EQ(s.frames().cache().painted(), painted + 1);
+}
+
+TEST(Decoding, PicturesComeAtExactlyTheSizeShownWhateverTheirOwnSize) {
+  DataTree tree;  // brings SDL up
+  const std::filesystem::path folder = tree.path("Tramberla/Carte");
+  struct Case {
+    std::string file;
+    int width, height;  // the file's own
+  };
+  const Case cases[] = {{"grande.jpg", 1587, 2348}, {"piccola.jpg", 60, 90}, {"grande.png", 900, 1300}};
+  for (const Case& c : cases) {
+    const std::string bytes = solid_picture(folder, c.file, kArticleColor, c.width, c.height);
+    SurfacePtr s = decode_to_size(bytes, 144, 217);
+    ASSERT_TRUE(s) << c.file;
+    EXPECT_EQ(s->w, 144) << c.file;
+    EXPECT_EQ(s->h, 217) << c.file;
+    EXPECT_EQ(s->format->format, kPixelFormat) << c.file;
+    for (auto [x, y] : {std::pair{0, 0}, {72, 108}, {143, 216}}) {
+      EXPECT_TRUE(near(pixel_of(s.get(), x, y), kArticleColor)) << c.file << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST(Frames, TheSplashTakesLessThanAScreenfulOnALargeScreen) {
+  Scene s({3840, 2160});
+  s.draw();
+  EXPECT_LT(s.frames().cache().bytes(), size_t{3840} * 2160 * 4 / 4);
 }
 
 TEST(Geometry, TouchingElementsShareTheirEdgePixel) {
