@@ -106,8 +106,8 @@ int run(const tramberla::DataFolders& folders) {
   } catch (const std::exception& e) {
     return report_fatal(std::string("errore imprevisto: ") + e.what(), gw.window.get());
   }
-  // Closed by the game after saving, or from outside without saving: either
-  // way a normal end.
+  // Closed by the game after saving, or from outside (which saves only when
+  // the player had already confirmed the exit): either way a normal end.
   return 0;
 }
 
