@@ -163,6 +163,7 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
       // The splash is on the screen: now the sound, whose device takes a
       // while to open (the welcome is heard from here).
       if (first && audio) audio->open_device();
+      if (first) frames.first_frame_shown();
       first = false;
     }
 

@@ -64,72 +64,95 @@ PictureWanted FrameRenderer::picture_wanted(const Element& e, const SDL_Rect& r)
   const SDL_Rect size = nominal_size(e, r);
   PictureWanted wanted{e.builtin, e.builtin != BuiltinImage::None ? std::string() : e.picture, size.w, size.h};
   // A picture over most of the screen, the splash, is shown once and
-  // briefly: it stays at the size it decodes to (at 3840x2160 a screenful
-  // of stretched pixels would be 33 MB, made on the way to the first frame)
-  // and is stretched as it is drawn.
-  int screen_w = 0, screen_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &screen_w, &screen_h);
-  if (static_cast<long long>(size.w) * size.h * 2 > static_cast<long long>(screen_w) * screen_h) {
+  // briefly: where it is smaller than the screen it stays at its own size
+  // (at 3840x2160 a screenful of stretched pixels would be 33 MB, made on the
+  // way to the first frame) and is stretched as it is drawn.
+  const SDL_Rect screen = screen_rect();
+  if (static_cast<long long>(size.w) * size.h * 2 > static_cast<long long>(screen.w) * screen.h) {
     wanted.exact = false;
     wanted.format = screen_format_;
   }
   return wanted;
 }
 
-void FrameRenderer::draw(const Window& w) {
-  const ElementTable& t = w.elements;
-  const std::vector<int> order = t.draw_order();
-  int screen_w = 0, screen_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &screen_w, &screen_h);
-  const SDL_Rect screen{0, 0, screen_w, screen_h};
+namespace {
 
-  // An opaque panel hides whatever it covers completely: neither that nor
-  // the bare background needs drawing (the splash covers all the rest).
+// What a frame draws: the elements in drawing order, their rectangles, and
+// whether each is drawn. An opaque panel hides whatever it covers
+// completely: neither that nor the bare background needs drawing (the
+// splash covers all the rest).
+struct FramePlan {
+  std::vector<int> order;
+  std::vector<SDL_Rect> rects;
+  std::vector<bool> drawn;
+  bool screen_covered = false;
+};
+
+FramePlan plan_frame(const ElementTable& t, const SDL_Rect& screen) {
+  FramePlan plan;
+  plan.order = t.draw_order();
+  const size_t n = plan.order.size();
   struct Cover {
     size_t position;
     SDL_Rect rect;
   };
   std::vector<Cover> covers;
-  std::vector<SDL_Rect> rects(order.size());
-  for (size_t i = 0; i < order.size(); ++i) {
-    rects[i] = pixel_rect(t, order[i]);
-    const Element& e = t.at(order[i]);
-    if (e.kind == ElementKind::Panel && e.container == kNoContainer && e.visible) covers.push_back({i, rects[i]});
+  plan.rects.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    plan.rects[i] = pixel_rect(t, plan.order[i]);
+    const Element& e = t.at(plan.order[i]);
+    if (e.kind == ElementKind::Panel && e.container == kNoContainer && e.visible) covers.push_back({i, plan.rects[i]});
   }
   auto covered = [&](size_t i) {
     for (const Cover& c : covers) {
-      if (c.position > i && contains(c.rect, rects[i])) return true;
+      if (c.position > i && contains(c.rect, plan.rects[i])) return true;
     }
     return false;
   };
+  for (const Cover& c : covers) plan.screen_covered = plan.screen_covered || contains(c.rect, screen);
+  // A panel's own elements follow it, and go with it.
+  plan.drawn.resize(n);
+  bool panel_drawn = false;
+  for (size_t i = 0; i < n; ++i) {
+    const Element& e = t.at(plan.order[i]);
+    if (e.container == kNoContainer) {
+      plan.drawn[i] = e.visible && !covered(i);
+      if (e.kind == ElementKind::Panel) panel_drawn = plan.drawn[i];
+    } else {
+      plan.drawn[i] = panel_drawn && e.visible;
+    }
+  }
+  return plan;
+}
+
+}  // namespace
+
+SDL_Rect FrameRenderer::screen_rect() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {0, 0, w, h};
+}
+
+void FrameRenderer::draw(const Window& w) {
+  const ElementTable& t = w.elements;
+  const FramePlan plan = plan_frame(t, screen_rect());
 
   SDL_RenderSetClipRect(renderer_, nullptr);
-  bool full_cover = false;
-  for (const Cover& c : covers) full_cover = full_cover || contains(c.rect, screen);
-  if (!full_cover) {
+  if (!plan.screen_covered) {
     set_color(renderer_, colors::kSage);
     SDL_RenderClear(renderer_);
   }
 
-  int open_panel = kNoContainer;
-  bool panel_skipped = false;
-  for (size_t i = 0; i < order.size(); ++i) {
-    const int id = order[i];
+  bool clipped = false;
+  for (size_t i = 0; i < plan.order.size(); ++i) {
+    const int id = plan.order[i];
     const Element& e = t.at(id);
     if (e.container == kNoContainer) {
-      if (open_panel != kNoContainer) SDL_RenderSetClipRect(renderer_, nullptr);
-      open_panel = kNoContainer;
-      const bool skip = !e.visible || covered(i);
-      if (e.kind == ElementKind::Panel) {
-        open_panel = id;
-        panel_skipped = skip;
-        if (!skip) SDL_RenderSetClipRect(renderer_, &rects[i]);
-      }
-      if (skip) continue;
-    } else if (panel_skipped || !e.visible) {
-      continue;
+      if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+      clipped = e.kind == ElementKind::Panel && plan.drawn[i];
+      if (clipped) SDL_RenderSetClipRect(renderer_, &plan.rects[i]);
     }
-    draw_element(w, id, rects[i]);
+    if (plan.drawn[i]) draw_element(w, id, plan.rects[i]);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   cache_.end_frame();
@@ -182,17 +205,20 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
 
 void FrameRenderer::prepare(const Window& w) {
   const ElementTable& t = w.elements;
-  const std::vector<int> order = t.draw_order();
-  std::vector<PictureWanted> wanted;
-  for (auto id = order.rbegin(); id != order.rend(); ++id) {
-    const Element& e = t.at(*id);
-    if (e.kind != ElementKind::Picture || !t.shown(*id)) continue;
-    const SDL_Rect r = pixel_rect(t, *id);
-    if (r.w > 0 && r.h > 0 && (e.builtin != BuiltinImage::None || !e.picture.empty())) {
-      wanted.push_back(picture_wanted(e, r));
-    }
+  const FramePlan plan = plan_frame(t, screen_rect());
+  // The next frame's pictures first; then those it leaves covered, which
+  // wait for the first frame.
+  std::vector<PictureWanted> next, covered;
+  for (size_t i = 0; i < plan.order.size(); ++i) {
+    const Element& e = t.at(plan.order[i]);
+    const SDL_Rect& r = plan.rects[i];
+    if (e.kind != ElementKind::Picture || !t.shown(plan.order[i]) || r.w <= 0 || r.h <= 0) continue;
+    if (e.builtin == BuiltinImage::None && e.picture.empty()) continue;
+    (plan.drawn[i] ? next : covered).push_back(picture_wanted(e, r));
   }
-  pictures_.prepare(wanted);
+  const std::size_t urgent = next.size();
+  next.insert(next.end(), covered.begin(), covered.end());
+  pictures_.prepare(next, urgent);
 }
 
 void FrameRenderer::draw_picture(const Element& e, const SDL_Rect& r) {

@@ -16,9 +16,11 @@ class FrameRenderer {
   void draw(const Window& w);
   // One element again, over the frame already drawn; its rectangle.
   SDL_Rect redraw(const Window& w, int id);
-  // Has the pictures of the elements shown now decoded in the background,
-  // the topmost first: the first frame's, then those under it.
+  // Has the pictures of the elements shown now made on a worker thread:
+  // the next frame's at once, those it leaves covered once the first frame
+  // is on the screen.
   void prepare(const Window& w);
+  void first_frame_shown() { pictures_.background_may_start(); }
 
   TextureCache& cache() { return cache_; }
   FontCache& fonts() { return fonts_; }
@@ -27,6 +29,7 @@ class FrameRenderer {
   void draw_element(const Window& w, int id, const SDL_Rect& r);
   void draw_picture(const Element& e, const SDL_Rect& r);
   PictureWanted picture_wanted(const Element& e, const SDL_Rect& r) const;
+  SDL_Rect screen_rect() const;
 
   SDL_Renderer* renderer_;
   SdlPictures& pictures_;

@@ -1,5 +1,6 @@
 #include "sdl/sdl_pictures.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -49,14 +50,23 @@ SurfacePtr fit(SurfacePtr s, const PictureWanted& wanted) {
     if (s->w == wanted.width && s->h == wanted.height) return s;
     return stretch(s.get(), wanted.width, wanted.height);
   }
-  if (s->format->format == wanted.format) return s;
+  // Larger than its place, it is made to fit once; smaller, it keeps its
+  // own size and is stretched as it is drawn.
+  if (s->w >= wanted.width && s->h >= wanted.height && (s->w > wanted.width || s->h > wanted.height)) {
+    s = stretch(s.get(), wanted.width, wanted.height);
+  }
+  if (!s || s->format->format == wanted.format) return s;
   return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), wanted.format, 0));
 }
 
 }  // namespace
 
 SdlPictures::~SdlPictures() {
-  stopping_ = true;
+  {
+    const std::lock_guard lock(queue_mutex_);
+    stopping_ = true;
+  }
+  queue_changed_.notify_all();
   if (worker_.valid()) worker_.wait();
 }
 
@@ -95,11 +105,27 @@ SurfacePtr SdlPictures::decode(const PictureWanted& wanted, const std::shared_pt
   return fit(decode_whole(bytes), wanted);
 }
 
+SurfacePtr SdlPictures::make(Job& job) {
+  return job.whole ? fit(std::move(job.whole), job.wanted) : decode(job.wanted, job.file_bytes);
+}
+
 SurfacePtr SdlPictures::picture(const PictureWanted& wanted) {
   if (auto it = prepared_.find(wanted); it != prepared_.end()) {
     std::future<SurfacePtr> result = std::move(it->second);
     prepared_.erase(it);
-    if (SurfacePtr s = result.get()) return s;
+    // Not started yet: made here rather than waited for behind a worker
+    // that has only the time left over.
+    std::unique_ptr<Job> job;
+    {
+      const std::lock_guard lock(queue_mutex_);
+      const auto queued =
+          std::find_if(queue_.begin(), queue_.end(), [&](const auto& j) { return j->wanted == wanted; });
+      if (queued != queue_.end()) {
+        job = std::move(*queued);
+        queue_.erase(queued);
+      }
+    }
+    if (SurfacePtr s = job ? make(*job) : result.get()) return s;
     // Not made (the worker was stopping, or short of memory): made here.
   }
   if (wanted.builtin != BuiltinImage::None) return decode(wanted, nullptr);
@@ -110,41 +136,69 @@ SurfacePtr SdlPictures::picture(const PictureWanted& wanted) {
   return s;
 }
 
-void SdlPictures::prepare(const std::vector<PictureWanted>& wanted) {
-  std::vector<Job> jobs;
-  for (const PictureWanted& w : wanted) {
-    if (prepared_.count(w)) continue;
-    Job job{w, nullptr, nullptr, {}};
-    if (w.builtin == BuiltinImage::None) {
-      const auto file = files_.find(w.path);
-      if (file == files_.end()) continue;
-      job.file_bytes = file->second.bytes;
-      job.whole = std::move(file->second.whole);
-    }
-    prepared_.emplace(w, job.result.get_future());
-    jobs.push_back(std::move(job));
-  }
-  if (jobs.empty()) return;
-  if (worker_.valid()) worker_.wait();
-  std::vector<PictureWanted> asked;
-  for (const Job& job : jobs) asked.push_back(job.wanted);
-  try {
-    worker_ = std::async(std::launch::async, [this, jobs = std::move(jobs)]() mutable {
-      for (Job& job : jobs) {
-        if (stopping_) {
-          job.result.set_value(nullptr);
-          continue;
-        }
-        try {
-          job.result.set_value(job.whole ? fit(std::move(job.whole), job.wanted) : decode(job.wanted, job.file_bytes));
-        } catch (...) {
-          job.result.set_exception(std::current_exception());
-        }
+void SdlPictures::prepare(const std::vector<PictureWanted>& wanted, std::size_t urgent) {
+  {
+    const std::lock_guard lock(queue_mutex_);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      const PictureWanted& w = wanted[i];
+      if (prepared_.count(w)) continue;
+      auto job = std::make_unique<Job>();
+      job->wanted = w;
+      job->urgent = i < urgent;
+      if (w.builtin == BuiltinImage::None) {
+        const auto file = files_.find(w.path);
+        if (file == files_.end()) continue;
+        job->file_bytes = file->second.bytes;
+        job->whole = std::move(file->second.whole);
       }
-    });
+      prepared_.emplace(w, job->result.get_future());
+      // The urgent ones go before whatever waits in the background.
+      const auto place = job->urgent
+                             ? std::find_if(queue_.begin(), queue_.end(), [](const auto& j) { return !j->urgent; })
+                             : queue_.end();
+      queue_.insert(place, std::move(job));
+    }
+  }
+  queue_changed_.notify_all();
+  if (worker_.valid()) return;
+  try {
+    worker_ = std::async(std::launch::async, [this] { work(); });
   } catch (const std::system_error&) {
-    // No thread to be had: each picture is decoded when it is drawn.
-    for (const PictureWanted& w : asked) prepared_.erase(w);
+    // No thread to be had: picture() makes each one when it is drawn.
+  }
+}
+
+void SdlPictures::background_may_start() {
+  {
+    const std::lock_guard lock(queue_mutex_);
+    background_ = true;
+  }
+  queue_changed_.notify_all();
+}
+
+void SdlPictures::work() {
+  bool lowered = false;
+  for (;;) {
+    std::unique_ptr<Job> job;
+    {
+      std::unique_lock lock(queue_mutex_);
+      queue_changed_.wait(lock,
+                          [this] { return stopping_ || (!queue_.empty() && (queue_.front()->urgent || background_)); });
+      if (stopping_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    // What is not urgent is wanted seconds later: it must not slow down the
+    // game, the sound or the display server.
+    if (!job->urgent && !lowered) {
+      SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+      lowered = true;
+    }
+    try {
+      job->result.set_value(make(*job));
+    } catch (...) {
+      job->result.set_exception(std::current_exception());
+    }
   }
 }
 

@@ -7,9 +7,10 @@
 // are made on a worker thread while the window comes up.
 #pragma once
 
-#include <atomic>
 #include <compare>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -25,7 +26,7 @@ namespace tramberla::sdl {
 
 // A picture at a size: a built-in one, or else the file at `path`. Exactly
 // width x height in ARGB8888; or else (not `exact`, for a picture stretched
-// as it is drawn) at its own size, in `format`, the screen's own.
+// as it is drawn) no larger than that, in `format`, the screen's own.
 struct PictureWanted {
   BuiltinImage builtin = BuiltinImage::None;
   std::string path;
@@ -53,10 +54,14 @@ class SdlPictures : public PictureLoader {
   // FatalError naming the file when there is no memory to make it.
   SurfacePtr picture(const PictureWanted& wanted);
 
-  // Starts making the pictures on a worker, in this order, for picture()
-  // to take. Files must have been loaded; a picture already on its way is
-  // not asked for twice.
-  void prepare(const std::vector<PictureWanted>& wanted);
+  // Starts making the pictures on a worker thread, in this order, for
+  // picture() to take: the first `urgent` ones at once, the rest once
+  // background_may_start() is called, and then only with the time the rest
+  // of the program leaves over. Files must have been loaded; a picture
+  // already on its way is not asked for twice.
+  void prepare(const std::vector<PictureWanted>& wanted, std::size_t urgent);
+  // The pictures that are not urgent may be made from now on.
+  void background_may_start();
 
   // How many times the picture (its built-in or its path; the size does not
   // count) was decoded so far.
@@ -73,6 +78,7 @@ class SdlPictures : public PictureLoader {
   };
   struct Job {
     PictureWanted wanted;
+    bool urgent = false;
     std::shared_ptr<const std::string> file_bytes;
     SurfacePtr whole;
     std::promise<SurfacePtr> result;
@@ -80,12 +86,20 @@ class SdlPictures : public PictureLoader {
 
   File& loaded(const std::string& path);
   SurfacePtr decode(const PictureWanted& wanted, const std::shared_ptr<const std::string>& file_bytes);
+  SurfacePtr make(Job& job);
+  void work();
   void count_decode(const PictureWanted& picture);
 
   std::map<std::string, File> files_;
+  // What the worker has still to start (it and picture() take jobs from
+  // here), and the results as they come.
+  std::mutex queue_mutex_;
+  std::condition_variable queue_changed_;
+  std::deque<std::unique_ptr<Job>> queue_;
+  bool background_ = false;
+  bool stopping_ = false;
   std::map<PictureWanted, std::future<SurfacePtr>> prepared_;
   std::future<void> worker_;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex decodes_mutex_;
   std::map<std::pair<BuiltinImage, std::string>, std::size_t> decodes_;
 };

@@ -199,6 +199,7 @@ TEST_P(Screens, PicturesPreparedWhileTheWindowOpensAreTheOnesDrawn) {
   prepared.frames().prepare(prepared.window());
   for (Scene* s : {&plain, &prepared}) {
     s->draw();
+    s->frames().first_frame_shown();
     s->advance_to(3000);
     s->draw();
   }
