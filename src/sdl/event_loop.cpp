@@ -190,7 +190,7 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
           force = true;
         }
       } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        frames.cache().clear();
+        frames.forget_textures();
         force = true;
       }
       if (w.closed) return LoopEnd::Unloaded;

@@ -58,6 +58,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SdlPictures& pictures, Font
       pictures_(pictures),
       fonts_(fonts),
       cache_(renderer, spare_budget(renderer)),
+      ink_(renderer),
       screen_format_(screen_format(renderer)) {}
 
 PictureWanted FrameRenderer::picture_wanted(const Element& e, const SDL_Rect& r) const {
@@ -177,10 +178,14 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
       draw_picture(e, r);
       break;
     case ElementKind::Label: {
+      if (e.opaque) {
+        set_color(renderer_, e.back);
+        SDL_RenderFillRect(renderer_, &r);
+      }
       const std::string key = "L" + std::to_string(id) + "/" + size_key(r);
-      SDL_Texture* tex =
-          cache_.get(key, std::to_string(e.revision), !e.opaque, [&] { return paint_label(e, r.w, r.h, fonts_); });
-      if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
+      const InkMask* mask =
+          cache_.mask(key, std::to_string(e.revision), [&] { return paint_caption(e, r.w, r.h, fonts_); });
+      if (mask) ink_.draw(*mask, caption_ink(e), r);
       break;
     }
     case ElementKind::TextBox: {
@@ -191,15 +196,44 @@ void FrameRenderer::draw_element(const Window& w, int id, const SDL_Rect& r) {
       if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
       break;
     }
-    case ElementKind::RoundRect: {
-      // Frames are alike: one texture serves every frame of the same look.
-      const std::string key = std::string("R") + (e.filled ? "f" : "o") + rgb_key(e.filled ? e.back : e.fore) + "/" +
-                              std::to_string(e.outline_px) + "/" + size_key(r);
-      SDL_Texture* tex =
-          cache_.get(key, true, [&] { return paint_round_rect(r.w, r.h, e.filled, e.back, e.fore, e.outline_px); });
-      if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
+    case ElementKind::RoundRect:
+      draw_frame(e, r);
       break;
-    }
+  }
+}
+
+// A frame is drawn from a small one with the same corners and rim: its
+// corners as they are, its sides stretched from their middle row or column,
+// the inside filled. A screenful of frames then takes a few kilobytes.
+void FrameRenderer::draw_frame(const Element& e, const SDL_Rect& r) {
+  const int radius = corner_radius(r.w, r.h);
+  const int k = frame_margin(radius, e.filled, e.outline_px);
+  const std::string look = std::string("R") + (e.filled ? "f" : "o") + rgb_key(e.filled ? e.back : e.fore) + "/" +
+                           std::to_string(e.outline_px) + "/";
+  if (r.w < 2 * k + 1 || r.h < 2 * k + 1) {
+    SDL_Texture* tex = cache_.get(look + size_key(r), true,
+                                  [&] { return paint_round_rect(r.w, r.h, e.filled, e.back, e.fore, e.outline_px); });
+    if (tex) SDL_RenderCopy(renderer_, tex, nullptr, &r);
+    return;
+  }
+  const int c = 2 * k + 1;
+  SDL_Texture* tex = cache_.get(look + "r" + std::to_string(radius), true,
+                                [&] { return paint_round_rect(c, c, radius, e.filled, e.back, e.fore, e.outline_px); });
+  if (!tex) return;
+  const int far_x = r.x + r.w - k, far_y = r.y + r.h - k, inner_w = r.w - 2 * k, inner_h = r.h - 2 * k;
+  const struct {
+    SDL_Rect from, to;
+  } pieces[] = {
+      {{0, 0, k, k}, {r.x, r.y, k, k}},           {{k + 1, 0, k, k}, {far_x, r.y, k, k}},
+      {{0, k + 1, k, k}, {r.x, far_y, k, k}},     {{k + 1, k + 1, k, k}, {far_x, far_y, k, k}},
+      {{k, 0, 1, k}, {r.x + k, r.y, inner_w, k}}, {{k, k + 1, 1, k}, {r.x + k, far_y, inner_w, k}},
+      {{0, k, k, 1}, {r.x, r.y + k, k, inner_h}}, {{k + 1, k, k, 1}, {far_x, r.y + k, k, inner_h}},
+  };
+  for (const auto& piece : pieces) SDL_RenderCopy(renderer_, tex, &piece.from, &piece.to);
+  if (e.filled) {
+    set_color(renderer_, e.back);
+    const SDL_Rect inside{r.x + k, r.y + k, inner_w, inner_h};
+    SDL_RenderFillRect(renderer_, &inside);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sdl/fonts.h"
+#include "sdl/ink_mask.h"
 #include "sdl/sdl_pictures.h"
 #include "sdl/texture_cache.h"
 #include "window/window.h"
@@ -22,12 +23,19 @@ class FrameRenderer {
   void prepare(const Window& w);
   void first_frame_shown() { pictures_.background_may_start(); }
 
+  // The renderer lost its textures: everything is painted again.
+  void forget_textures() {
+    cache_.clear();
+    ink_.reset();
+  }
+
   TextureCache& cache() { return cache_; }
   FontCache& fonts() { return fonts_; }
 
  private:
   void draw_element(const Window& w, int id, const SDL_Rect& r);
   void draw_picture(const Element& e, const SDL_Rect& r);
+  void draw_frame(const Element& e, const SDL_Rect& r);
   PictureWanted picture_wanted(const Element& e, const SDL_Rect& r) const;
   SDL_Rect screen_rect() const;
 
@@ -35,6 +43,7 @@ class FrameRenderer {
   SdlPictures& pictures_;
   FontCache& fonts_;
   TextureCache cache_;
+  InkBrush ink_;
   Uint32 screen_format_;
 };
 

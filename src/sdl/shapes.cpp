@@ -27,10 +27,16 @@ Uint32 argb(float a, float r, float g, float b) {
 int corner_radius(int width, int height) { return std::max(2, std::min(width, height) / 10); }
 
 SurfacePtr paint_round_rect(int width, int height, bool filled, Rgb fill, Rgb line, int line_px) {
+  return paint_round_rect(width, height, corner_radius(width, height), filled, fill, line, line_px);
+}
+
+int frame_margin(int radius, bool filled, int line_px) { return radius + (filled ? 1 : std::max(line_px, 1)) + 2; }
+
+SurfacePtr paint_round_rect(int width, int height, int radius, bool filled, Rgb fill, Rgb line, int line_px) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, kPixelFormat));
   if (!s) return nullptr;
   const float hx = static_cast<float>(width) / 2, hy = static_cast<float>(height) / 2;
-  const float r = static_cast<float>(corner_radius(width, height));
+  const float r = static_cast<float>(radius);
   const float rim = filled ? 1.0f : static_cast<float>(std::max(line_px, 1));
   const Rgb edge = filled ? colors::kBlack : line;
   auto* pixels = static_cast<Uint32*>(s->pixels);

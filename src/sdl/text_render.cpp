@@ -12,27 +12,9 @@ namespace {
 
 constexpr Rgb kGreyText{128, 128, 128};
 
-SurfacePtr blank(int width, int height) {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, kPixelFormat));
-  if (s) SDL_FillRect(s.get(), nullptr, 0);
-  return s;
-}
-
-void fill(SDL_Surface* s, const SDL_Rect* r, Rgb c) { SDL_FillRect(s, r, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255)); }
-
-SDL_Color color(Rgb c) { return {c.r, c.g, c.b, 255}; }
-
-// Puts rendered text onto the target. On a transparent target the text is
-// copied as it is (blending would darken its soft edges); on a filled one
-// it is blended over the background.
-void place(SDL_Surface* text, SDL_Surface* target, int x, int y, bool over_background) {
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(text, kPixelFormat, 0);
-  if (!converted) return;
-  SDL_SetSurfaceBlendMode(converted, over_background ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_Rect at{x, y, converted->w, converted->h};
-  SDL_BlitSurface(converted, nullptr, target, &at);
-  SDL_FreeSurface(converted);
-}
+// The shaded renderer gives one byte a pixel, the letters' cover, whatever
+// the colours asked for: the colour is laid on as the caption is drawn.
+constexpr SDL_Color kInk{255, 255, 255, 255}, kPaper{0, 0, 0, 0};
 
 // Where the letters of a rendered line lie, in rows from its top: from the
 // top of the tall lower-case letters to the bottom of the descenders.
@@ -88,7 +70,7 @@ int one_line_size(const Element& e, int box_height, FontCache& fonts) {
 // ellipsis. It starts at the top of the box; a line taller than the box
 // moves up into its own empty rows above the letters, so that the
 // descenders stay inside.
-void paint_one_line(const Element& e, int width, int height, SDL_Color ink, FontCache& fonts, SDL_Surface* target) {
+void paint_one_line(const Element& e, int width, int height, FontCache& fonts, InkMask& target) {
   const int box_height = std::min(height, design_height_px(e, height));
   TTF_Font* font = fonts.get(e.face, e.bold, e.italic, one_line_size(e, box_height, fonts));
   if (!font) return;
@@ -106,21 +88,21 @@ void paint_one_line(const Element& e, int width, int height, SDL_Color ink, Font
   const std::string shown =
       !more_follows && width_of(line) <= width ? line : cut_to_width(line, width - 2 * room, width_of, more_follows);
   if (shown.empty()) return;
-  SurfacePtr text(TTF_RenderUTF8_Blended(font, shown.c_str(), ink));
+  SurfacePtr text(TTF_RenderUTF8_Shaded(font, shown.c_str(), kInk, kPaper));
   if (!text) return;
   int y = 0;
   if (TTF_FontHeight(font) > box_height) {
     const InkBand band = ink_band(font);
     y = std::max(-band.top, std::min(0, box_height - band.bottom));
   }
-  place(text.get(), target, (width - text->w) / 2, y, e.opaque);
+  target.place(text.get(), (width - text->w) / 2, y);
 }
 
 // Wrapped at word boundaries to the width. Fonts grow with the screen's
 // width, boxes with its height: on a wide screen a long text would lose its
 // last lines, so it gets the largest size, down to half its own, at which
 // it fits.
-void paint_wrapped(const Element& e, int width, int height, SDL_Color ink, FontCache& fonts, SDL_Surface* target) {
+void paint_wrapped(const Element& e, int width, int height, FontCache& fonts, InkMask& target) {
   const int nominal = font_pixel_size(e.font_size);
   // No more lines than the box holds at half the size: the rest is never
   // seen.
@@ -131,7 +113,7 @@ void paint_wrapped(const Element& e, int width, int height, SDL_Color ink, FontC
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     return SurfacePtr(
-        TTF_RenderUTF8_Blended_Wrapped(font, caption.c_str(), ink, static_cast<Uint32>(std::max(width, 1))));
+        TTF_RenderUTF8_Shaded_Wrapped(font, caption.c_str(), kInk, kPaper, static_cast<Uint32>(std::max(width, 1))));
   };
   SurfacePtr text = render(nominal);
   if (text && text->h > height) {
@@ -152,25 +134,24 @@ void paint_wrapped(const Element& e, int width, int height, SDL_Color ink, FontC
     }
   }
   if (!text) return;
-  place(text.get(), target, (width - text->w) / 2, 0, e.opaque);
+  target.place(text.get(), (width - text->w) / 2, 0);
 }
 
 }  // namespace
 
-SurfacePtr paint_label(const Element& e, int width, int height, FontCache& fonts) {
-  SurfacePtr s = blank(width, height);
-  if (!s) return nullptr;
-  if (e.opaque) fill(s.get(), nullptr, e.back);
-  if (e.caption.empty()) return s;
-  // A disabled label shows its caption greyed, as the answers of the exit
-  // panel do during the farewell.
-  const SDL_Color ink = color(e.enabled ? e.fore : kGreyText);
+// A disabled label shows its caption greyed, as the answers of the exit
+// panel do during the farewell.
+Rgb caption_ink(const Element& e) { return e.enabled ? e.fore : kGreyText; }
+
+InkMask paint_caption(const Element& e, int width, int height, FontCache& fonts) {
+  InkMask mask(width, height);
+  if (e.caption.empty()) return mask;
   if (e.one_line) {
-    paint_one_line(e, width, height, ink, fonts, s.get());
+    paint_one_line(e, width, height, fonts, mask);
   } else {
-    paint_wrapped(e, width, height, ink, fonts, s.get());
+    paint_wrapped(e, width, height, fonts, mask);
   }
-  return s;
+  return mask;
 }
 
 }  // namespace tramberla::sdl

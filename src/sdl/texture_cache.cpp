@@ -5,14 +5,22 @@
 
 namespace tramberla::sdl {
 
+bool TextureCache::emptied_if_stale(Entry& entry, const std::string& version) {
+  entry.drawn_in = frame_;
+  if (entry.painted && entry.version == version) return false;
+  entry.painted = true;
+  entry.texture.reset();
+  entry.mask.reset();
+  entry.bytes = 0;
+  entry.version = version;
+  ++painted_;
+  return true;
+}
+
 SDL_Texture* TextureCache::get(const std::string& key, const std::string& version, bool blend,
                                const std::function<SurfacePtr()>& paint) {
   Entry& entry = entries_[key];
-  if (!entry.painted || entry.version != version) {
-    entry.painted = true;
-    entry.texture.reset();
-    entry.bytes = 0;
-    entry.version = version;
+  if (emptied_if_stale(entry, version)) {
     if (SurfacePtr surface = paint()) {
       entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
       if (entry.texture) {
@@ -20,10 +28,18 @@ SDL_Texture* TextureCache::get(const std::string& key, const std::string& versio
         entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
       }
     }
-    ++painted_;
   }
-  entry.drawn_in = frame_;
   return entry.texture.get();
+}
+
+const InkMask* TextureCache::mask(const std::string& key, const std::string& version,
+                                  const std::function<InkMask()>& paint) {
+  Entry& entry = entries_[key];
+  if (emptied_if_stale(entry, version)) {
+    entry.mask = std::make_unique<InkMask>(paint());
+    entry.bytes = entry.mask->bytes();
+  }
+  return entry.mask.get();
 }
 
 std::size_t TextureCache::spare_bytes() const {
