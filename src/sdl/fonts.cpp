@@ -51,13 +51,23 @@ TTF_Font* FontCache::open(const std::string& file, int pixel_size) {
   return font;
 }
 
-TTF_Font* FontCache::get(FontFace face, bool bold, bool italic, int pixel_size) {
-  const auto key = std::make_tuple(static_cast<int>(face), bold, italic, pixel_size);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+const std::string& FontCache::file_of(FontFace face, bool bold, bool italic) {
   const auto file_key = std::make_tuple(static_cast<int>(face), bold, italic);
   auto file = files_.find(file_key);
   if (file == files_.end()) file = files_.emplace(file_key, font_file(face, bold, italic)).first;
-  return fonts_.emplace(key, FontPtr(open(file->second, pixel_size))).first->second.get();
+  return file->second;
+}
+
+TTF_Font* FontCache::get(FontFace face, bool bold, bool italic, int pixel_size) {
+  const auto key = std::make_tuple(static_cast<int>(face), bold, italic, pixel_size);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  return fonts_.emplace(key, FontPtr(open(file_of(face, bold, italic), pixel_size))).first->second.get();
+}
+
+FontPtr FontCache::get_once(FontFace face, bool bold, bool italic, int pixel_size) {
+  const auto key = std::make_tuple(static_cast<int>(face), bold, italic, pixel_size);
+  if (fonts_.count(key)) return nullptr;
+  return FontPtr(open(file_of(face, bold, italic), pixel_size));
 }
 
 TTF_Font* FontCache::fallback(FontFace face, bool bold, bool italic, int pixel_size, char32_t character) {

@@ -47,12 +47,17 @@ class FontCache {
  public:
   // Null when no font file can be opened (text is then not drawn).
   TTF_Font* get(FontFace face, bool bold, bool italic, int pixel_size);
+  // A font for one use, not kept (each size keeps its glyphs, a few hundred
+  // kilobytes): null when the cache holds that size, which get() gives, or
+  // when no font file can be opened.
+  FontPtr get_once(FontFace face, bool bold, bool italic, int pixel_size);
   // A font of the same size and style that has the character, for one the
   // face lacks; null when there is none.
   TTF_Font* fallback(FontFace face, bool bold, bool italic, int pixel_size, char32_t character);
 
  private:
   TTF_Font* open(const std::string& file, int pixel_size);
+  const std::string& file_of(FontFace face, bool bold, bool italic);
 
   std::map<std::tuple<int, bool, bool>, std::string> files_;
   std::map<std::tuple<int, bool, bool, int>, FontPtr> fonts_;

@@ -1,9 +1,11 @@
 // Captions kept as how much of each pixel their letters cover, one byte a
-// pixel, and laid on the screen in their colour through a few rows of
-// texture at a time. A caption as a texture of its own takes four bytes a
-// pixel: at 3840x2160 the rules alone would keep 12 MB.
+// pixel and only between the first and the last inked pixel of each row,
+// and laid on the screen in their colour through a few rows of texture at a
+// time. A caption as a texture of its own takes four bytes for every pixel
+// of its box: at 3840x2160 the rules alone would keep 12 MB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,17 +20,28 @@ class InkMask {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  std::size_t bytes() const { return cover_.size(); }
-  uint8_t at(int x, int y) const { return cover_[static_cast<std::size_t>(y) * width_ + x]; }
-  const uint8_t* row(int y) const { return cover_.data() + static_cast<std::size_t>(y) * width_; }
+  std::size_t bytes() const { return cover_.size() + rows_.size() * sizeof(Row); }
 
   // Lays text rendered by SDL_ttf's shaded renderer (one byte a pixel, the
-  // byte being the letters' cover) with its top left corner at x, y; what
-  // falls outside is cut off.
+  // byte being the letters' cover) with its top left corner at x, y, over
+  // whatever was laid before; what falls outside is cut off.
   void place(const SDL_Surface* shaded, int x, int y);
 
+  // A row's inked stretch: `count` bytes of cover from column `left`.
+  struct Span {
+    int left = 0, count = 0;
+    const uint8_t* cover = nullptr;
+  };
+  Span span(int y) const;
+  uint8_t at(int x, int y) const;
+
  private:
+  struct Row {
+    std::size_t start = 0;  // into cover_
+    int left = 0, count = 0;
+  };
   int width_, height_;
+  std::vector<Row> rows_;
   std::vector<uint8_t> cover_;
 };
 

@@ -108,8 +108,10 @@ void paint_wrapped(const Element& e, int width, int height, FontCache& fonts, In
   // seen.
   const int most_lines = std::max(1, height / std::max(1, nominal / 2));
   const std::string caption(visible_beginning(e.caption, width, most_lines));
+  // The sizes tried on the way are not kept, nor their glyphs.
   auto render = [&](int size) -> SurfacePtr {
-    TTF_Font* font = fonts.get(e.face, e.bold, e.italic, size);
+    FontPtr once = size == nominal ? nullptr : fonts.get_once(e.face, e.bold, e.italic, size);
+    TTF_Font* font = once ? once.get() : fonts.get(e.face, e.bold, e.italic, size);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     return SurfacePtr(
