@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <utility>
 
 namespace tramberla::sdl {
@@ -26,6 +27,29 @@ void post_audio_event(AudioEvent code) {
 }
 
 namespace {
+
+// A sound file's bytes; empty when it cannot be read (the sound is then
+// silent, as it is when the mixer cannot decode it).
+std::string read_sound(const std::string& path) {
+  std::string bytes;
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return bytes;
+  // No sound of the game comes near this; a larger file is no sound.
+  constexpr Sint64 kMostBytes = Sint64{64} << 20;
+  const Sint64 size = SDL_RWsize(rw);
+  if (size > 0 && size <= kMostBytes) {
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(SDL_RWread(rw, bytes.data(), 1, bytes.size()));
+  }
+  SDL_RWclose(rw);
+  return bytes;
+}
+
+// The mixer's samples of a sound file in memory.
+ChunkPtr samples(const std::string& file) {
+  if (file.empty()) return nullptr;
+  return ChunkPtr(Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
+}
 
 constexpr Uint32 kQuietMs = 2000;
 // Every stop is a fade this short: long enough that the wave does not jump
@@ -184,11 +208,12 @@ void MixerPlayer::on_event(const SDL_Event& event) {
   }
 }
 
-// What a "Close" left fading is let go once it is silent.
+// What a "Close" left fading is let go once it is silent; an open sound
+// that has ended keeps only its file.
 void MixerPlayer::release_faded() {
   for (size_t c = 0; c < players_.size(); ++c) {
     Player& p = players_[c];
-    if (!p.opened && p.chunk && Mix_Playing(static_cast<int>(c)) == 0) p.chunk.reset();
+    if (p.chunk && Mix_Playing(static_cast<int>(c)) == 0 && (!p.opened || !p.file.empty())) p.chunk.reset();
   }
 }
 
@@ -254,12 +279,16 @@ void MixerPlayer::open(int channel, Player& p) {
   if (is_tune(p.path)) {
     if (tunes_) tunes_->open(channel, p.path);
   } else if (!p.chunk) {
-    p.chunk.reset(Mix_LoadWAV(p.path.c_str()));
+    // Read here, once: a "Play" later only converts what is in memory.
+    p.file = read_sound(p.path);
+    p.chunk = samples(p.file);
+    if (!p.chunk) p.file.clear();
   }
 }
 
 void MixerPlayer::play(int channel, Player& p) {
   if (!p.opened) return;
+  if (!p.chunk && !p.file.empty()) p.chunk = samples(p.file);
   if (p.chunk) {
     // Playing on its own channel cuts off only this player's earlier sound.
     wake();
@@ -277,6 +306,7 @@ void MixerPlayer::close(int channel, Player& p) {
   } else {
     p.chunk.reset();
   }
+  p.file.clear();
   if (was_open && is_tune(p.path) && tunes_) tunes_->close(channel);
 }
 

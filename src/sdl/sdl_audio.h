@@ -53,6 +53,10 @@ class MixerPlayer : public MediaPlayer, private AudioDevice {
     std::string path;
     bool opened = false;
     bool play_asked = false;  // before the device was open
+    // The sound's file as read at "Open", and its samples made from it for
+    // the mixer (several times larger): made again at each "Play" after
+    // they went with the end of the sound.
+    std::string file;
     ChunkPtr chunk;
   };
   void open(int channel, Player& p);

@@ -312,6 +312,21 @@ TEST_F(DiskAudio, TheDeviceStaysOpenThroughAQuietSpell) {
   EXPECT_EQ(sound_ends(output()).size(), 2u);
 }
 
+// An open sound that has ended keeps its file, not its samples: a later
+// "Play" makes them again without reading the disk.
+TEST_F(DiskAudio, AnOpenSoundPlaysAgainAfterItsEndFromTheFileReadAtOpen) {
+  {
+    MixerPlayer player;
+    player.set_file(5, utf8(dir_ / "tono.wav"));
+    play(player, 5);
+    fs::remove(dir_ / "tono.wav");
+    pump(player, 1200);  // the tone ends, and its samples go
+    player.command(5, "Play");
+    pump(player, 700);
+  }
+  EXPECT_EQ(sound_ends(output()).size(), 2u);
+}
+
 // The game opens the device once its first frame is on the screen: the
 // welcome asked for at start-up sounds then.
 TEST_F(DiskAudio, ASoundAskedForBeforeTheDeviceOpensSoundsWhenItDoes) {
