@@ -211,6 +211,39 @@ TEST_P(Screens, PicturesPreparedWhileTheWindowOpensAreTheOnesDrawn) {
   }
 }
 
+// Frames are drawn in pieces from a small one with the same corners: the
+// result must be the frame painted whole at its size.
+TEST_P(Screens, EveryFrameLooksAsIfPaintedWholeAtItsSize) {
+  Scene s(GetParam().size);
+  s.advance_to(3000);
+  ElementTable& t = s.window().elements;
+  std::vector<int> frames;
+  for (int id : t.draw_order()) {
+    if (t.at(id).kind == ElementKind::RoundRect && t.shown(id)) frames.push_back(id);
+  }
+  ASSERT_FALSE(frames.empty());
+  for (int id : t.draw_order()) {
+    if (t.at(id).kind != ElementKind::RoundRect && t.at(id).container == kNoContainer) t.edit(id).visible = false;
+  }
+  s.draw();
+  for (int id : frames) {
+    const Element& e = t.at(id);
+    const SDL_Rect r = pixel_rect(t, id);
+    SurfacePtr whole = paint_round_rect(r.w, r.h, e.filled, e.back, e.fore, e.outline_px);
+    SurfacePtr expected(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, kPixelFormat));
+    ASSERT_TRUE(whole && expected);
+    SDL_FillRect(expected.get(), nullptr,
+                 SDL_MapRGB(expected->format, colors::kSage.r, colors::kSage.g, colors::kSage.b));
+    SDL_SetSurfaceBlendMode(whole.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(whole.get(), nullptr, expected.get(), nullptr);
+    int wrong = 0;
+    for (int y = 0; y < r.h; ++y) {
+      for (int x = 0; x < r.w; ++x) wrong += !near(s.pixel(r.x + x, r.y + y), pixel_of(expected.get(), x, y), 1);
+    }
+    EXPECT_EQ(wrong, 0) << "frame " << id << ", " << r.w << "x" << r.h;
+  }
+}
+
 TEST_P(Screens, TheSplashIsNotKeptOnceItIsGone) {
   Scene s(GetParam().size);
   s.draw();
@@ -293,6 +326,28 @@ TEST(Geometry, TouchingElementsShareTheirEdgePixel) {
   for (size_t i = 1; i < ids.size(); ++i) {
     const SDL_Rect a = pixel_rect(t, ids[i - 1]), b = pixel_rect(t, ids[i]);
     EXPECT_EQ(a.x + a.w, b.x) << "between elements " << i - 1 << " and " << i;
+  }
+}
+
+TEST(InkMasks, TextLaidPartlyOutsideIsCutAtTheEdgesAndKeepsItsCover) {
+  // Text of 4x3 pixels, each its own cover value, laid at several places
+  // over a 5x4 mask.
+  SurfacePtr text(SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 8, SDL_PIXELFORMAT_INDEX8));
+  ASSERT_TRUE(text);
+  auto cover = [](int x, int y) { return static_cast<uint8_t>(10 * (y + 1) + x + 1); };
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) static_cast<uint8_t*>(text->pixels)[y * text->pitch + x] = cover(x, y);
+  }
+  for (auto [at_x, at_y] : {std::pair{0, 0}, {2, 2}, {-2, -1}, {4, 3}, {-4, 0}, {6, 1}}) {
+    InkMask mask(5, 4);
+    mask.place(text.get(), at_x, at_y);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const int tx = x - at_x, ty = y - at_y;
+        const uint8_t want = tx >= 0 && tx < 4 && ty >= 0 && ty < 3 ? cover(tx, ty) : 0;
+        EXPECT_EQ(mask.at(x, y), want) << "laid at " << at_x << "," << at_y << ", pixel " << x << "," << y;
+      }
+    }
   }
 }
 
