@@ -1,9 +1,12 @@
 // Textures of everything drawn (and, for captions, the cover of their
-// letters), made once and kept for when they are shown again. A key names what is drawn (a label and its size, a
-// picture file and its size, a frame's colours and size); a slot's version says which state of it the texture shows, so
-// a changed label replaces its old texture instead of leaving it behind. What recent frames did not draw is kept up to
-// a budget, the least recently drawn dropped first: the start screen comes back at the end of every game without
-// painting anything again, while a picture shown once (the splash) makes room as soon as a frame leaves it out.
+// letters), made once and kept for when they are shown again. A key names
+// what is drawn (a label and its size, a picture file and its size, a
+// frame's look); a slot's version says which state of it the texture
+// shows, so a changed label replaces its old texture instead of leaving it
+// behind. What recent frames did not draw is kept up to a budget, the least
+// recently drawn dropped first: the start screen comes back at the end of
+// every game without painting anything again, while a picture shown once
+// (the splash) makes room as soon as a frame leaves it out.
 #pragma once
 
 #include <cstddef>
