@@ -7,6 +7,9 @@
 # and how long after Enter the game's first tune is heard.
 #
 # usage: bench/footprint.sh [BUILD_DIR]   (default: build; a Release build)
+# The tunes are played with the soundfont the package depends on, TimGM6mb,
+# whatever the machine's default is; SDL_SOUNDFONTS=/path/to/font.sf2 in
+# the environment measures another (FluidR3, say) instead.
 # Needs Xvfb, xdotool, ImageMagick's import and fluidsynth; takes about
 # five minutes, most of it three whole games played through the window by
 # tests/e2e/memory_player.py (through bench/footprint_player.py).
@@ -24,6 +27,11 @@ for tool in Xvfb xdotool import fluidsynth; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
 [ -d "$BUILD/Tramberla/Dati" ] || { echo "no data tree staged in $BUILD/Tramberla"; exit 1; }
+if [ -z "${SDL_SOUNDFONTS:-}" ]; then
+  SDL_SOUNDFONTS=/usr/share/sounds/sf2/TimGM6mb.sf2
+  [ -r "$SDL_SOUNDFONTS" ] || { echo "no $SDL_SOUNDFONTS: install timgm6mb-soundfont, or set SDL_SOUNDFONTS"; exit 1; }
+fi
+export SDL_SOUNDFONTS
 grep -q -- --software "$BARE" || { echo "$BARE takes no --software: rebuild it"; exit 1; }
 
 # Other work on the machine slows the game, the bare program and the
