@@ -31,10 +31,11 @@ SDL_Rect nominal_size(const Element& e, const SDL_Rect& r) {
 
 std::string rgb_key(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
-// What is not on screen may keep two screenfuls of textures: the start
-// screen's pictures, frames and captions, with the faces and captions of a
-// game beside them, come to about one and a half (measured at 1920x1080), and
-// with less the start screen's own pictures would be the first to go.
+// What is not on screen may keep up to two screenfuls of textures. The
+// start screen's pictures and captions, with the faces and captions of a
+// game beside them, take far less (15 MB at 3840x2160, under half a
+// screenful): the budget only bites on pictures much larger than the
+// game's own, and then the least recently shown go first.
 std::size_t spare_budget(SDL_Renderer* renderer) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
