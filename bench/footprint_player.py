@@ -12,7 +12,6 @@ usage: footprint_player.py WIDTHxHEIGHT
 
 import ctypes
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
@@ -142,20 +141,5 @@ class XScreen(memory_player.Screen):
         return rgb
 
 
-def main():
-    if len(sys.argv) != 2 or "x" not in sys.argv[1]:
-        print(__doc__, file=sys.stderr)
-        return 2
-    width, height = (int(v) for v in sys.argv[1].split("x"))
-    try:
-        player = memory_player.Player(XScreen(width, height))
-        player.play()
-    except (memory_player.Failure, subprocess.CalledProcessError) as e:
-        print(f"memory_player: {e}", file=sys.stderr)
-        return 1
-    print(f"the table is empty after {player.clicks} clicks")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(memory_player.main(XScreen, __doc__))

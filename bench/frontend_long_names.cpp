@@ -4,22 +4,13 @@
 // names are the reference: the cost may grow with what the cells show, not
 // with the length of the names.
 // usage: frontend_long_names [DATA_ROOT] [WIDTHxHEIGHT]
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "platform/headless.h"
-#include "sdl/fonts.h"
-#include "sdl/renderer.h"
-#include "sdl/sdl_pictures.h"
-#include "window/window.h"
+#include "frontend_scene.h"
 
 namespace {
 
@@ -36,27 +27,13 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   using namespace tramberla;
-  const std::string root = argc > 1 ? argv[1] : "";
   PixelSize size{1920, 1080};
   if (argc > 2) std::sscanf(argv[2], "%dx%d", &size.width, &size.height);
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
-  SDL_Init(SDL_INIT_VIDEO);
-  IMG_Init(IMG_INIT_JPG);
-  TTF_Init();
-  VirtualClock clock(1, {12, 0, 0});
-  RecordingPlayer player;
-  sdl::SdlPictures pictures;
-  NativeFiles files;
-  FixedScreen screen(size);
-  Platform p{&clock, &player, &pictures, &files, &screen, {root}};
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  sdl::FontCache fonts;
-  sdl::FrameRenderer frames(renderer, pictures, fonts);
-  Window w(p);
-  Form_Load(w);
-  deliver_due_timers(
-      w, 3000, [](void* c, long long now) { static_cast<VirtualClock*>(c)->set_now(now); }, &clock);
+  bench::start_sdl_without_display();
+  bench::FrontendScene scene(argc > 1 ? argv[1] : "", size);
+  Window& w = scene.window();
+  sdl::FrameRenderer& frames = scene.frames();
+  scene.advance_to(3000);
   deliver_click(w, w.ids.ImgClick[3]);  // "Classifiche"
   frames.draw(w);
 
@@ -81,7 +58,5 @@ int main(int argc, char** argv) {
     }
     std::printf("%-12zu %22.2f %22.2f\n", length, median(boards), median(box));
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
   return 0;
 }

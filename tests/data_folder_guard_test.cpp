@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string report_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 std::string second_copy_report(const std::string& folder) {
   return "error: Tramberla è già aperto con i dati della cartella «" + shown_path(folder) +
          "»: chiudi l'altra finestra del gioco prima di aprirne un'altra.";

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/fatal_error.h"
 #include "base/text_file.h"
 
 namespace tramberla::test {
@@ -48,6 +49,15 @@ std::string utf8_path(const std::filesystem::path& path) {
 std::string read_file(const std::string& utf8) {
   std::ifstream in(native_path(utf8), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string report_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "(no error)";
 }
 
 std::string starting_leaderboard_bytes() { return starting_file("Classifica.txt"); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ std::filesystem::path native_path(const std::string& utf8);
 std::string utf8_path(const std::filesystem::path& path);
 // A file's bytes, "" when it cannot be read.
 std::string read_file(const std::string& utf8);
+// What the action stopped the program with (a FatalError's report), or
+// "(no error)".
+std::string report_of(const std::function<void()>& action);
 
 // A throw-away data tree: "Tramberla/..." under a fresh temporary folder,
 // with readable stand-ins for every picture.

@@ -42,15 +42,6 @@ class Locked {
   HANDLE h_;
 };
 
-std::string report_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 TEST(WindowsFiles, ReportsShowThePathWithBackslashes) {
   EXPECT_EQ(report_of([] { NativeFiles().read_whole("C:/nessuna/cartella/Tramberla/Dati/Classifica.txt"); }),
             "Impossibile aprire il file «C:\\nessuna\\cartella\\Tramberla\\Dati\\Classifica.txt»: file non trovato.");

@@ -218,13 +218,15 @@ class Player:
         raise Failure(f"the table is not empty after {self.clicks} clicks")
 
 
-def main():
+def main(screen_class=None, usage=None):
+    """Plays the game through a screen of the size named on the command line;
+    another program may bring its own way of reading the screen."""
     if len(sys.argv) != 2 or "x" not in sys.argv[1]:
-        print(__doc__, file=sys.stderr)
+        print(usage or __doc__, file=sys.stderr)
         return 2
     width, height = (int(v) for v in sys.argv[1].split("x"))
-    player = Player(Screen(width, height))
     try:
+        player = Player((screen_class or Screen)(width, height))
         player.play()
     except (Failure, subprocess.CalledProcessError) as e:
         print(f"memory_player: {e}", file=sys.stderr)
