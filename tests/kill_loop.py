@@ -16,6 +16,7 @@ Standard library only; run with /usr/bin/python3.
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -131,6 +132,9 @@ def main(argv):
     rounds = int(argv[4]) if len(argv) > 4 else 120
     seed = int(argv[5]) if len(argv) > 5 else random.randrange(1 << 30)
     rng = random.Random(seed)
+    # Said first, so that a run that fails half way can be played again.
+    again = shlex.join([argv[0], driver, work, starting, str(rounds), str(seed)])
+    print("kill_loop: seed %d (the same draws again: %s)" % (seed, again), flush=True)
     root = work + "/"
     make_tree(work, starting)
 
@@ -172,8 +176,7 @@ def main(argv):
         if run.close() == -signal.SIGKILL:
             killed += 1
             left_behind += len(os.listdir(dati(work))) > 2
-    print("kill_loop: seed %d, %d rounds, %d killed, %d of them leaving a temporary file behind"
-          % (seed, rounds, killed, left_behind))
+    print("kill_loop: %d rounds, %d killed, %d of them leaving a temporary file behind" % (rounds, killed, left_behind))
 
     # Two copies at once: the second ends at its start, having written nothing.
     first = Run(driver, root, 7)
