@@ -50,6 +50,19 @@ wait_pixel() {
   return 1
 }
 
+# Waits up to 30 s for a pixel of a colour ("r,g,b") in a stretch of a
+# screen row: $3 pixels from x $1, at y $2 (a blinking caret is caught lit);
+# fails if the game ends.
+wait_in_row() {
+  for _ in $(seq 300); do
+    import -window root -crop "$3x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+      sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | grep -qx "$4" && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || game_ended
+    sleep 0.1
+  done
+  return 1
+}
+
 # The leaderboard and settings files the game ships, in this checkout.
 STARTING_DATA=$(realpath -m "$(dirname "${BASH_SOURCE[0]}")/../../data/Tramberla/Dati")
 

@@ -49,7 +49,7 @@ wid=$(xdotool search --name '^Tramberla$' | head -n1)
 xprop -id "$wid" WM_CLASS | grep -q '= "it.tramberla.Tramberla", "it.tramberla.Tramberla"$' ||
   fail "window class: $(xprop -id "$wid" WM_CLASS)"
 xdotool key Escape
-sleep 0.5
+wait_pixel 440 118 "255,255,236" || fail "no exit panel: $(pixel 440 118)"
 xdotool mousemove 468 130 click 1  # lblEsci(0), "Sì"
 wait_exit
 [ "$(stat -c %Y "$SETTINGS")" -gt "$(date -d '2001-01-02' +%s)" ] || fail "settings not saved"
@@ -59,7 +59,8 @@ echo "ok: start screen, exit through the panel"
 touch -d '2001-01-01' "$SETTINGS"
 start_game
 xdotool mousemove 508 696 click 1  # the name box
-sleep 0.3
+# Its caret, black, shows once it has the keyboard.
+wait_in_row 392 696 232 "0,0,0" || fail "no caret in the name box"
 xdotool key Return
 # The middle row's inner cards lie where the rules panel was.
 for col in 1 2 3 4; do
