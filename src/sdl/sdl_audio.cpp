@@ -77,6 +77,7 @@ struct Fade {
   int frames = 0;
   int done = 0;  // frames already past
   int channels = 2;
+  bool over = false;  // silent, and the channel let go
 };
 std::array<Fade, kChannels> g_fades;
 
@@ -92,6 +93,15 @@ void fade_effect(int channel, void* stream, int len, void*) {
       Sint16& s = samples[i * f.channels + c];
       s = static_cast<Sint16>(static_cast<float>(s) * gain);
     }
+  }
+  // The channel ends once its ramp has been played, counted in the stream's
+  // own frames: an expiry set on the clock when the fade began would cut the
+  // ramp short whenever the audio thread runs late (a busy machine), and the
+  // stop would click. Expired at the next buffer, as the mixer cannot stop a
+  // channel from inside its own effect.
+  if (!f.over && f.done >= f.delay + f.frames) {
+    f.over = true;
+    Mix_ExpireChannel(channel, 1);
   }
 }
 
@@ -109,13 +119,13 @@ SDL_AudioDeviceID mixer_device() {
 void MixerPlayer::fade_channel(int channel, int delay_ms, int fade_ms) {
   Fade& f = g_fades[static_cast<size_t>(channel)];
   // The mixer takes its lock to register the effect; the audio thread reads
-  // these only under that lock, and only once it is registered.
+  // these only under that lock, and only while it is registered.
+  Mix_UnregisterEffect(channel, fade_effect);
   f.delay = rate_ * delay_ms / 1000;
   f.frames = std::max(rate_ * fade_ms / 1000, 1);
   f.done = 0;
-  Mix_UnregisterEffect(channel, fade_effect);
+  f.over = false;
   Mix_RegisterEffect(channel, fade_effect, nullptr, nullptr);
-  Mix_ExpireChannel(channel, delay_ms + fade_ms + 5);
 }
 
 void MixerPlayer::fade_out_within(int ms) {

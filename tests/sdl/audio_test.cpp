@@ -108,31 +108,15 @@ class DiskAudio : public ::testing::Test {
   }
 
   // Plays `path` on `channel` for a while and returns the largest sample.
-  int loudest(int channel, const fs::path& path, bool expect_sound = true) {
-    {
-      MixerPlayer player;
-      if (!player.has_device()) ADD_FAILURE() << "no disk audio device: " << SDL_GetError();
-      player.set_file(channel, utf8(path));
-      for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
-      // Hand the player its events as the game's loop does: a tune is loaded
-      // on a worker thread (slowly, when the soundfont is not yet in the
-      // disk cache) and starts when it says it is ready.
-      auto pump = [&](Uint64 ms, bool until_sounding) {
-        const Uint64 until = SDL_GetTicks64() + ms;
-        for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
-          if (until_sounding && (Mix_Playing(-1) > 0 || player.tune_sounding())) return;
-          SDL_Event event;
-          if (SDL_WaitEventTimeout(&event, 50)) player.on_event(event);
-        }
-      };
-      if (expect_sound) pump(30000, true);
-      pump(1500, false);
-      player.command(channel, "Close");
-    }
-    std::ifstream in(dir_ / "out.raw", std::ios::binary);
-    int peak = 0;
-    for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    return peak;
+  int loudest(int channel, const fs::path& path, bool expect_sound = true);
+
+  // How much the disk driver has written, in milliseconds of the stream:
+  // the clock the tests go by. The audio thread plays late on a busy
+  // machine, never differently.
+  double stream_ms() const {
+    std::error_code error;
+    const auto bytes = fs::file_size(dir_ / "out.raw", error);
+    return error ? 0.0 : static_cast<double>(bytes) * 1000 / (44100 * 4);
   }
 
   // The samples written so far (16-bit, interleaved).
@@ -146,7 +130,9 @@ class DiskAudio : public ::testing::Test {
   fs::path dir_;
 };
 
-// Hands the player its events, as the game's loop does, for `ms`.
+// Hands the player its events, as the game's loop does, for `ms` of the
+// wall clock: for what the device does in real time, or a tune played
+// outside the mixer's output.
 void pump(MixerPlayer& player, Uint64 ms) {
   const Uint64 until = SDL_GetTicks64() + ms;
   for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
@@ -155,8 +141,59 @@ void pump(MixerPlayer& player, Uint64 ms) {
   }
 }
 
+// Hands the player its events until `done` holds, at most 30 s: false if
+// it never did. `finished` counts the "fell silent" events handed over.
+int finished = 0;
+template <class Done>
+bool pump_until(MixerPlayer& player, Done done) {
+  const Uint64 deadline = SDL_GetTicks64() + 30000;
+  while (!done()) {
+    if (SDL_GetTicks64() > deadline) return false;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 10)) {
+      player.on_event(event);
+      if (event.type == player.event_type() && event.user.code == kSoundFinished) ++finished;
+    }
+  }
+  return true;
+}
+
+// Nothing sounds: every fade has been played to its end.
+bool quiet(const MixerPlayer& player) { return Mix_Playing(-1) == 0 && !player.tune_sounding(); }
+
+// The device parked, as the player leaves it after a quiet spell.
+bool device_parked() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED) return true;
+  }
+  return false;
+}
+
 void play(MixerPlayer& player, int channel) {
   for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
+}
+
+int DiskAudio::loudest(int channel, const fs::path& path, bool expect_sound) {
+  {
+    MixerPlayer player;
+    if (!player.has_device()) ADD_FAILURE() << "no disk audio device: " << SDL_GetError();
+    player.set_file(channel, utf8(path));
+    play(player, channel);
+    // A tune is loaded on a worker thread (slowly, when the soundfont is not
+    // yet in the disk cache) and starts when it says it is ready.
+    if (expect_sound) {
+      EXPECT_TRUE(pump_until(player, [&] { return !quiet(player); })) << "nothing began to sound";
+      const double from = stream_ms();
+      EXPECT_TRUE(pump_until(player, [&] { return quiet(player) || stream_ms() >= from + 1500; }));
+    } else {
+      pump(player, 1500);  // time for a sound that should not be there
+    }
+    player.command(channel, "Close");
+  }
+  std::ifstream in(dir_ / "out.raw", std::ios::binary);
+  int peak = 0;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
 }
 
 constexpr int kLoud = 1000;
@@ -205,9 +242,10 @@ TEST_F(DiskAudio, ClosingASoundFadesItOutInsteadOfCuttingIt) {
     MixerPlayer player;
     player.set_file(5, utf8(dir_ / "lungo.wav"));
     play(player, 5);
-    pump(player, 200);  // half way through the tone
+    const double from = stream_ms();
+    ASSERT_TRUE(pump_until(player, [&] { return stream_ms() >= from + 200; })) << "nothing written";
     player.command(5, "Close");
-    pump(player, 300);
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "the tone goes on";
   }
   const std::vector<int> s = output();
   const std::vector<size_t> ends = sound_ends(s);
@@ -221,7 +259,8 @@ TEST_F(DiskAudio, TheEndOfTheProgramFadesWhatStillSounds) {
     MixerPlayer player;
     player.set_file(18, utf8(dir_ / "lungo.wav"));
     play(player, 18);
-    pump(player, 200);
+    const double from = stream_ms();
+    ASSERT_TRUE(pump_until(player, [&] { return stream_ms() >= from + 200; })) << "nothing written";
   }
   const std::vector<int> s = output();
   const std::vector<size_t> ends = sound_ends(s);
@@ -235,11 +274,11 @@ TEST_F(DiskAudio, ClosingATuneFadesItOut) {
     MixerPlayer player;
     player.set_file(27, utf8(dir_ / "01.mid"));
     play(player, 27);
-    const Uint64 until = SDL_GetTicks64() + 30000;
-    while (!player.tune_sounding() && SDL_GetTicks64() < until) pump(player, 20);
-    pump(player, 400);  // into the first note
+    ASSERT_TRUE(pump_until(player, [&] { return player.tune_sounding(); })) << "the tune does not begin";
+    const double from = stream_ms();
+    ASSERT_TRUE(pump_until(player, [&] { return stream_ms() >= from + 400; }));  // into the first note
     player.command(27, "Close");
-    pump(player, 500);
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "the tune goes on";
   }
   const std::vector<int> s = output();
   const std::vector<size_t> ends = sound_ends(s);
@@ -256,12 +295,14 @@ TEST_F(DiskAudio, TheNextTuneFollowsTheOneClosed) {
     player.set_file(27, utf8(dir_ / "01.mid"));
     player.set_file(28, utf8(dir_ / "02.mid"));
     play(player, 27);
-    const Uint64 until = SDL_GetTicks64() + 30000;
-    while (!player.tune_sounding() && SDL_GetTicks64() < until) pump(player, 20);
-    pump(player, 400);  // into the first tune's first note
+    ASSERT_TRUE(pump_until(player, [&] { return player.tune_sounding(); })) << "the tune does not begin";
+    const double from = stream_ms();
+    ASSERT_TRUE(pump_until(player, [&] { return stream_ms() >= from + 400; }));  // into the first note
     player.command(27, "Close");
     play(player, 28);
-    pump(player, 2500);  // the three knocks and their echo
+    // The three knocks and their echo: the second tune has played to its end.
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player) && sound_ends(output()).size() >= 4; }))
+        << "the second tune did not play to its end";
   }
   const std::vector<int> s = output();
   const std::vector<size_t> ends = sound_ends(s);
@@ -274,7 +315,7 @@ TEST_F(DiskAudio, TheNextTuneFollowsTheOneClosed) {
     starts.push_back(i);
   }
   // The second tune plays as written, from its beginning: its knocks keep
-  // their 600 ms in the output (the output's own clock, not the test's).
+  // their 600 ms in the output.
   const double frame_ms = 1000.0 / 44100 / 2;
   EXPECT_NEAR(static_cast<double>(starts[1] - starts[0]) * frame_ms, 600, 15);
   EXPECT_NEAR(static_cast<double>(starts[2] - starts[1]) * frame_ms, 600, 15);
@@ -282,17 +323,21 @@ TEST_F(DiskAudio, TheNextTuneFollowsTheOneClosed) {
 
 TEST_F(DiskAudio, TheFarewellFadesOutByTheTimeTheProgramEnds) {
   const int ends_in_ms = 300;
+  double called_ms = 0;
   {
     MixerPlayer player;
     player.set_file(18, utf8(dir_ / "lungo.wav"));
     play(player, 18);
+    called_ms = stream_ms();
     player.fade_out_within(ends_in_ms);
-    pump(player, ends_in_ms);
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "still sounding";
   }
   const std::vector<int> s = output();
   const std::vector<size_t> ends = sound_ends(s);
   ASSERT_EQ(ends.size(), 1u);
-  size_t start = 0;
+  // From the call, or from the start of the tone if it came later; the
+  // audio thread may have mixed one buffer (23 ms) not yet written then.
+  size_t start = static_cast<size_t>(called_ms * 44100 / 1000) * 2;
   while (start < s.size() && std::abs(s[start]) < kLoud / 10) ++start;
   EXPECT_LT(ends[0] - start, 44100u * 2 * (ends_in_ms + 30) / 1000) << "still sounding after the end";
   EXPECT_LT(tail_level(s, ends[0], 30), 0.2) << "not faded";
@@ -305,9 +350,10 @@ TEST_F(DiskAudio, TheDeviceStaysOpenThroughAQuietSpell) {
     MixerPlayer player;
     player.set_file(5, utf8(dir_ / "tono.wav"));
     play(player, 5);
-    pump(player, 3000);  // the tone, then longer quiet than the device waits
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "the tone goes on";
+    ASSERT_TRUE(pump_until(player, device_parked)) << "the device does not rest after the tone";
     play(player, 5);
-    pump(player, 700);
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "the second tone goes on";
   }
   EXPECT_EQ(sound_ends(output()).size(), 2u);
 }
@@ -320,9 +366,14 @@ TEST_F(DiskAudio, AnOpenSoundPlaysAgainAfterItsEndFromTheFileReadAtOpen) {
     player.set_file(5, utf8(dir_ / "tono.wav"));
     play(player, 5);
     fs::remove(dir_ / "tono.wav");
-    pump(player, 1200);  // the tone ends, and its samples go
+    // The tone ends, and its samples go when the player hears of it.
+    const int before = finished;
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player) && finished > before; })) << "the tone goes on";
+    // Silence in between, for the second tone to be heard on its own.
+    const double from = stream_ms();
+    ASSERT_TRUE(pump_until(player, [&] { return stream_ms() >= from + 200; })) << "nothing written";
     player.command(5, "Play");
-    pump(player, 700);
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "the second tone goes on";
   }
   EXPECT_EQ(sound_ends(output()).size(), 2u);
 }
@@ -337,7 +388,7 @@ TEST_F(DiskAudio, ASoundAskedForBeforeTheDeviceOpensSoundsWhenItDoes) {
     EXPECT_FALSE(player.has_device());
     player.open_device();
     EXPECT_TRUE(player.has_device());
-    pump(player, 700);
+    ASSERT_TRUE(pump_until(player, [&] { return quiet(player); })) << "the tone goes on";
   }
   EXPECT_EQ(sound_ends(output()).size(), 1u);
 }
@@ -369,7 +420,7 @@ TEST_F(DiskAudio, ATuneOutsideTheMixerLeavesTheSoundsAloneAndCanBePlayedAgain) {
     pump(player, 300);
     player.set_file(5, utf8(dir_ / "tono.wav"));
     play(player, 5);
-    pump(player, 700);
+    EXPECT_TRUE(pump_until(player, [] { return Mix_Playing(5) == 0; })) << "the tone goes on";
     player.command(27, "Close");
     play(player, 27);
     pump(player, 300);
