@@ -25,12 +25,23 @@ endif()
 # A display named but not there (a server gone) is told apart from none at
 # all, in Italian.
 if(NOT EMULATOR)
-  set(ENV{DISPLAY} ":77")
+  # A number no X server of this machine answers on: neither one whose socket
+  # is in this /tmp nor one reached through its abstract socket (an Xvfb of
+  # another test, or of a root with a /tmp of its own).
+  set(sockets "")
+  if(EXISTS /proc/net/unix)
+    file(READ /proc/net/unix sockets)
+  endif()
+  set(free 77)
+  while(EXISTS "/tmp/.X${free}-lock" OR EXISTS "/tmp/.X11-unix/X${free}" OR sockets MATCHES "/X${free}\n")
+    math(EXPR free "${free} + 1")
+  endwhile()
+  set(ENV{DISPLAY} ":${free}")
   set(ENV{SDL_AUDIODRIVER} "dummy")
   # System libraries (D-Bus) keep allocations the leak checker would report.
   set(ENV{ASAN_OPTIONS} "detect_leaks=0")
   execute_process(COMMAND "${GAME}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-  if(NOT status EQUAL 1 OR NOT err MATCHES "il display grafico «:77» non risponde")
+  if(NOT status EQUAL 1 OR NOT err MATCHES "il display grafico «:${free}» non risponde")
     message(FATAL_ERROR "unreachable display: status ${status}\n${out}${err}")
   endif()
   set(ENV{DISPLAY} "")
