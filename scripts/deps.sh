@@ -89,7 +89,7 @@ ensure_packages() {
     -o DPkg::Lock::Timeout="$left" "${missing[@]}"
 }
 
-GAME_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+GAME_PACKAGES=(cmake ninja-build make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libsdl2-mixer-dev libfluidsynth-dev libfontconfig-dev fontconfig fonts-liberation timgm6mb-soundfont)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool xclip imagemagick x11-utils)
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
