@@ -2,6 +2,7 @@
 // pictures, fonts, and input turned into the handlers' events.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
