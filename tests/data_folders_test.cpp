@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "base/fatal_error.h"
@@ -34,6 +35,19 @@ TEST(DataFolders, TheOrderFollowsTheEnvironment) {
        system,
        "/home/anna/.local/share/"},
       {"no home, no player's folder", {}, system, ""},
+      {"no HOME: the account's home", {.account_home = "/home/anna"}, system, "/home/anna/.local/share/"},
+      {"an empty HOME: the account's home",
+       {.home = "", .account_home = "/home/anna"},
+       system,
+       "/home/anna/.local/share/"},
+      {"a relative HOME: the account's home",
+       {.xdg_data_home = "dati", .home = "casa", .account_home = "/home/anna"},
+       system,
+       "/home/anna/.local/share/"},
+      {"HOME wins over the account's home",
+       {.home = "/casa/anna", .account_home = "/home/anna"},
+       system,
+       "/casa/anna/.local/share/"},
       {"XDG_DATA_DIRS backwards, relative and repeated entries skipped",
        {.xdg_data_dirs = "/primo:relativo:/usr/share/:/secondo/", .home = "/h"},
        {"/usr/share/games/", "/usr/local/share/games/", "/opt/", "/secondo/games/", "/primo/games/"},
@@ -174,13 +188,48 @@ TEST(PlayerFolder, ATreeThePlayerCannotWriteIntoGetsThePlayersOwnCopy) {
     options.fallback_root = unpacked.root();
     options.player_folder = t.player();
     Driver d(options);
-    d.files().break_step(WriteStep::Create, EACCES);  // no file can be made outside the player's tree
+    d.files().writable_only_under(t.player());
     const InFolder no_tree_here(unpacked.path("Tramberla/Carte"));
     ASSERT_EQ(d.start(), "ready") << c.what;
     EXPECT_EQ(d.window().startup_notice, "") << c.what;
     EXPECT_EQ(send(d, "get lblDir"), t.player()) << c.what;
     EXPECT_EQ(read_file(t.own("Dati/Classifica.txt")), unpacked.read("Tramberla/Dati/Classifica.txt")) << c.what;
     EXPECT_EQ(read_file(t.own("Carte/02.jpg")), "card 2") << c.what;
+  }
+}
+
+// A save that is impossible already at start would end a whole game in an
+// error: with no tree of the player's own to move to, the player hears of
+// it before the first card.
+TEST(PlayerFolder, ASaveThatCannotBeMadeIsToldAtStartWhenThereIsNoOtherTree) {
+  struct Case {
+    const char* what;
+    bool players_own;  // the tree is the player's own copy, else the only one
+    int error;
+  };
+  for (const Case c :
+       {Case{"the only tree, on a read-only disk", false, EROFS}, Case{"the player's own tree", true, EACCES}}) {
+    SharedAndOwn t;
+    DriverOptions options;
+    options.candidates = Strings{t.shared.root()};
+    if (c.players_own) {
+      options.candidates->push_back(t.player());
+      options.shared_candidates = 1;
+      options.player_folder = t.player();
+    }
+    Driver d(options);
+    if (c.players_own) {
+      d.files().writable_only_under(t.home.root() + "altrove/");
+    } else {
+      d.files().break_step(WriteStep::Create, c.error);
+    }
+    ASSERT_EQ(d.start(), "ready") << c.what;
+    const std::string tree = c.players_own ? t.player() : t.shared.root();
+    EXPECT_EQ(send(d, "get lblDir"), tree) << c.what;
+    EXPECT_EQ(d.window().startup_notice, "Impossibile salvare la classifica e le impostazioni nella cartella «" +
+                                             shown_path(tree + "Tramberla/Dati") + "»: " + reason_for_errno(c.error) +
+                                             ". Si può giocare, ma i risultati non verranno salvati.")
+        << c.what;
   }
 }
 

@@ -3,14 +3,21 @@
 // pictures, sounds and tunes.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "base/fatal_error.h"
+#include "platform/data_folders.h"
 #include "platform/headless.h"
 #include "test_support.h"
 
@@ -45,6 +52,51 @@ void play_and_save(const DataTree& tree) {
 
 // Owners other than the test's own can be given only by the administrator.
 bool administrator() { return ::geteuid() == 0; }
+
+// A folder that takes no new file, for as long as `body` runs in a child
+// process; what the body returns comes back, or nullopt when no such folder
+// can be had here. An ordinary user is stopped by the folder's permission
+// bits. The administrator is not, so the child gets a mount namespace of its
+// own in which the folder is bound read-only onto itself: a read-only disk
+// that the rest of the machine never sees. `reason` is what a save there
+// fails with.
+std::optional<std::string> with_read_only_folder(const std::string& folder, std::string& reason,
+                                                 const std::function<std::string()>& body) {
+  reason = reason_for_errno(administrator() ? EROFS : EACCES);
+  if (!administrator() && ::chmod(folder.c_str(), 0555) != 0) return std::nullopt;
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (administrator() &&
+        (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+         ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+         ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)) {
+      ::_exit(3);
+    }
+    const std::string said = body();
+    const bool written = ::write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+  if (!administrator()) ::chmod(folder.c_str(), 0755);
+  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return said;
+}
+
+// Moves the tree's Dati folder to `elsewhere` and puts a link to it in its
+// place.
+void link_dati(const std::string& tree_root, const std::string& elsewhere) {
+  fs::rename(tree_root + "Tramberla/Dati", elsewhere);
+  fs::create_directory_symlink(elsewhere, tree_root + "Tramberla/Dati");
+}
 
 TEST(AtomicWriteOnPosix, ASaveKeepsTheFilesPermissionsOwnerAndGroup) {
   struct Case {
@@ -242,6 +294,110 @@ TEST(PlayerFolder, ALinkThatPointsNowhereIsRemadeAndTheSharedTreeIsUntouched) {
   EXPECT_FALSE(fs::is_symlink(t.own("Audio")));
 }
 
+// A game killed while it linked a shared folder leaves the link it was
+// about to rename; the next run that holds the tree removes every such one,
+// whoever made it, and nothing else.
+TEST(PlayerFolder, LinksThatAKilledStartLeftAreRemovedAtTheNextStart) {
+  SharedAndOwn t;
+  ASSERT_EQ(t.start().answer, "ready");
+  const std::string shared_cards = t.shared.root() + "Tramberla/Carte";
+  fs::create_directory_symlink(shared_cards, t.own("Carte.tmp-99999"));
+  fs::create_directory_symlink("/nessun/posto", t.own("Musiche.tmp-1"));
+  fs::create_directory_symlink(shared_cards, t.own("Carte.tmp-abc"));  // not a process number
+  fs::create_directory_symlink(shared_cards, t.own("Dati.tmp-2"));     // not a shared folder's
+  fs::create_directory(t.own("Audio.tmp-3"));                          // a real folder: the player's
+  const std::vector<std::string> left = {"Audio", "Audio.tmp-3", "Carte",  "Carte.tmp-abc",
+                                         "Dati",  "Dati.tmp-2",  "Musiche"};
+  {
+    // Another copy holds the tree: it is not touched.
+    DriverOptions options;
+    options.candidates = std::vector<std::string>{t.shared.root(), t.player()};
+    options.shared_candidates = 1;
+    options.player_folder = t.player();
+    Driver d(options);
+    d.files().fake_claims(FolderClaim::Another);
+    ASSERT_NE(d.start(), "ready");
+    EXPECT_EQ(names_in(t.own("")).size(), left.size() + 2);
+  }
+  ASSERT_EQ(t.start().answer, "ready");
+  EXPECT_EQ(names_in(t.own("")), left);
+  EXPECT_EQ(fs::read_symlink(t.own("Carte")), shared_cards);
+}
+
+// A tree whose Dati is a link to a read-only folder cannot keep a result:
+// the game plays in the player's own tree from the start, and the whole
+// game's result is kept there.
+TEST(PlayerFolder, ATreeWhoseDatiLeadsToAReadOnlyFolderIsPlayedInThePlayersOwn) {
+  SharedAndOwn t;
+  DataTree unpacked, elsewhere;
+  t.shared.remove("Tramberla/Dati/Classifica.txt");  // no shared tree here
+  const std::string read_only = elsewhere.root() + "dati";
+  link_dati(unpacked.root(), read_only);
+  std::string reason;
+  const std::optional<std::string> said = with_read_only_folder(read_only, reason, [&] {
+    DriverOptions options;
+    options.candidates = std::vector<std::string>{t.player(), unpacked.root()};
+    options.player_folder = t.player();
+    Driver d(options);
+    if (d.start() != "ready") return std::string("not started");
+    const std::string root = d.execute("get lblDir");
+    begin_game(d);
+    play_perfect_game(d);
+    return root + "|" + d.window().startup_notice + "|" + (d.exit_status() ? "ended" : "playing");
+  });
+  if (!said) GTEST_SKIP() << "no read-only folder can be had here";
+  EXPECT_EQ(*said, t.player() + "||playing");
+  EXPECT_NE(read_file(t.own("Dati/Classifica.txt")), starting_leaderboard_bytes()) << "the result is kept";
+  EXPECT_EQ(read_file(read_only + "/Classifica.txt"), starting_leaderboard_bytes());
+}
+
+// The player's own tree itself cannot keep a result: nowhere else to go,
+// the player is told before the first card, naming the folder and why.
+TEST(PlayerFolder, ThePlayersOwnDatiLeadingToAReadOnlyFolderIsToldAtStart) {
+  SharedAndOwn t;
+  DataTree elsewhere;
+  ASSERT_EQ(t.start().answer, "ready");
+  const std::string read_only = elsewhere.root() + "dati";
+  link_dati(t.player(), read_only);
+  std::string reason;
+  const std::optional<std::string> said = with_read_only_folder(read_only, reason, [&] {
+    auto s = t.start();
+    return s.answer + "|" + s.driver->execute("get lblDir") + "|" + s.driver->window().startup_notice;
+  });
+  if (!said) GTEST_SKIP() << "no read-only folder can be had here";
+  EXPECT_EQ(*said, "ready|" + t.player() + "|Impossibile salvare la classifica e le impostazioni nella cartella «" +
+                       t.own("Dati") + "»: " + reason + ". Si può giocare, ma i risultati non verranno salvati.");
+}
+
+// Without a usable HOME the player's folder is where the system puts the
+// account's home (the password database), as a shell's "~" would be.
+TEST(DataFolders, WithoutAUsableHomeThePlayersFolderIsInTheAccountsHome) {
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  std::string expected = account->pw_dir;
+  if (expected.empty() || expected.back() != '/') expected += '/';
+  expected += ".local/share/";
+  const char* home = std::getenv("HOME");
+  const std::optional<std::string> saved = home ? std::optional<std::string>(home) : std::nullopt;
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved_data_home = data_home ? std::optional<std::string>(data_home) : std::nullopt;
+  ::unsetenv("XDG_DATA_HOME");
+  for (const char* value : {static_cast<const char*>(nullptr), "", "relativa/casa"}) {
+    if (value) {
+      ::setenv("HOME", value, 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+    EXPECT_EQ(this_machines_data_folders().player, expected) << (value ? value : "(unset)");
+  }
+  ::setenv("XDG_DATA_HOME", "relativa", 1);  // not a folder of the player's either
+  EXPECT_EQ(this_machines_data_folders().player, expected);
+  if (saved) ::setenv("HOME", saved->c_str(), 1);
+  if (!saved) ::unsetenv("HOME");
+  if (saved_data_home) ::setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
+  if (!saved_data_home) ::unsetenv("XDG_DATA_HOME");
+}
+
 // The working folder's tree is linked by its full path, which stays right
 // when the game is started from elsewhere.
 TEST(PlayerFolder, ATreeInTheWorkingFolderIsLinkedByItsFullPath) {
@@ -250,7 +406,7 @@ TEST(PlayerFolder, ATreeInTheWorkingFolderIsLinkedByItsFullPath) {
   options.candidates = std::vector<std::string>{t.player()};
   options.player_folder = t.player();
   Driver d(options);
-  d.files().break_step(WriteStep::Create, EACCES);
+  d.files().writable_only_under(t.player());
   const InFolder in_tree(t.shared.path(""));
   ASSERT_EQ(d.start(), "ready");
   EXPECT_EQ(send(d, "get lblDir"), t.player());

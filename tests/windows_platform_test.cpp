@@ -196,6 +196,19 @@ TEST(CopiedPlayerFolder, ThePicturesSoundsAndTunesAreCopiedWhenMissingAndThePlay
   EXPECT_EQ(read_file(t.own("Audio/Liv.wav")), "the player's own sound");
 }
 
+// A game killed while it copied a shared folder leaves the copy it was
+// about to rename; the next run that holds the tree removes every such one.
+TEST(CopiedPlayerFolder, CopiesThatAKilledStartLeftAreRemovedAtTheNextStart) {
+  SharedAndOwn t;
+  ASSERT_EQ(t.start().answer, "ready");
+  t.home.write("casa/.local/share/Tramberla/Carte.tmp-99999/01.jpg", "half a copy");
+  t.home.write("casa/.local/share/Tramberla/Audio.tmp-abc/Liv.wav", "not a process number");
+  ASSERT_EQ(t.start().answer, "ready");
+  EXPECT_FALSE(fs::exists(native_path(t.own("Carte.tmp-99999"))));
+  EXPECT_TRUE(fs::exists(native_path(t.own("Audio.tmp-abc/Liv.wav"))));
+  EXPECT_EQ(read_file(t.own("Carte/01.jpg")), "card 1");
+}
+
 // A copy cut short is never taken for a whole one: no half folder stays,
 // and without the leaderboard the player's tree does not win yet.
 TEST(CopiedPlayerFolder, WhenAPictureCannotBeCopiedThePlayerIsToldAndTheSharedTreeServes) {

@@ -113,6 +113,12 @@ class Files {
   // permission bits, read-only media and Windows' access lists all have a
   // say.
   virtual bool folder_writable(const std::string& folder) const = 0;
+  // Why a save of `path` could not be made now, in the words of a failed
+  // save's report ("accesso negato", ...); empty when it could. Tried the
+  // way the save goes: a file made and deleted again beside
+  // final_path(path) (counted as a Create step), and the file found there
+  // asked whether the system lets it be replaced.
+  virtual std::string save_obstacle(const std::string& path) const = 0;
 };
 
 struct PixelSize {
@@ -130,6 +136,9 @@ class PlayerDataFolder {
   // could not be done comes back as a report for the player, empty when the
   // tree is in place.
   virtual std::string prepare(const std::string& shared_root) = 0;
+  // Removes what a preparation cut short (the game killed while it made the
+  // tree) left in it. Only while this run holds the tree's data folder.
+  virtual void remove_leftovers() = 0;
   // The folder prefix that holds the player's tree, one of the candidates.
   virtual const std::string& root() const = 0;
 };

@@ -1,7 +1,10 @@
 #include <optional>
 #include <string>
 
+#include "audio/settings.h"
+#include "base/fatal_error.h"
 #include "game/game.h"
+#include "results/results.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -25,6 +28,25 @@ std::optional<size_t> last_hit(const Window& w, size_t end) {
   return hit;
 }
 
+// What the player must hear at once when the tree under `root` could not
+// keep a finished game's result or the settings: a save that is already
+// impossible now would otherwise end a whole game in an error. Empty when
+// both files can be saved.
+std::string save_notice(const Window& w, const std::string& root) {
+  const Files& files = *w.platform.files;
+  for (const char* file : {kLeaderboardFile, kSettingsFile}) {
+    const std::string path = root + file;
+    const std::string reason = files.save_obstacle(path);
+    if (reason.empty()) continue;
+    std::string folder = files.final_path(path);
+    const size_t separator = folder.find_last_of("/\\");
+    folder = separator == std::string::npos ? "." : folder.substr(0, separator == 0 ? 1 : separator);
+    return "Impossibile salvare la classifica e le impostazioni nella cartella «" + shown_path(folder) +
+           "»: " + reason + ". Si può giocare, ma i risultati non verranno salvati.";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string resolve_data_root(Window& w) {
@@ -43,23 +65,30 @@ std::string resolve_data_root(Window& w) {
   } else {
     return {};
   }
-  if (!p.player_data) return root;
+  if (!p.player_data) {
+    w.startup_notice = save_notice(w, root);
+    return root;
+  }
 
   // The player's own tree is prepared from a shared tree that would be used
   // or that its copy was made from (whose links may need mending), or from a
-  // tree the player cannot write into (an unpacked copy in a protected
-  // folder); it is used once it holds the leaderboard.
+  // tree whose results the player could not save (an unpacked copy in a
+  // protected folder, a Dati linked to a read-only disk); it is used once
+  // it holds the leaderboard.
   const std::string& own = p.player_data->root();
   const std::optional<size_t> shared_hit = last_hit(w, p.shared_candidates);
   std::optional<std::string> source;
   if (shared_hit && (root == candidates[*shared_hit] || root == own)) {
     source = candidates[*shared_hit];
-  } else if (root != own && !p.files->folder_writable(root + "Tramberla/Dati/")) {
+  } else if (root != own && !save_notice(w, root).empty()) {
     source = root;
   }
-  if (!source) return root;
-  w.startup_notice = p.player_data->prepare(*source);
-  return holds_tree(w, own) ? own : root;
+  if (source) {
+    w.startup_notice = p.player_data->prepare(*source);
+    if (holds_tree(w, own)) root = own;
+  }
+  if (w.startup_notice.empty()) w.startup_notice = save_notice(w, root);
+  return root;
 }
 
 }  // namespace tramberla

@@ -16,9 +16,10 @@ class Clipboard;
 // The data root: the last candidate whose "Tramberla/Dati/Classifica.txt"
 // exists under exactly that name; without one, the working directory ("")
 // when it holds the tree, else the platform's fallback (the program's own
-// folder). A shared, system-wide tree, or one the player cannot write into,
-// is first given the player's own copy, which then wins; what could not be
-// prepared goes to `startup_notice`.
+// folder). A shared, system-wide tree, or one where the player could not
+// save, is first given the player's own copy, which then wins. What could
+// not be prepared, or a tree whose results could not be saved, goes to
+// `startup_notice` before anyone plays.
 std::string resolve_data_root(Window& w);
 
 // The whole start-up sequence; FatalError when a file cannot be read.

@@ -41,7 +41,7 @@ void place_elements(Window& w) {
 // Claimed before the data files are read, and with them every folder their
 // bytes live in (a linked file's own folder too): whoever holds the folders
 // holds the files. Then, with no other copy able to be writing there, what
-// a killed run left behind goes.
+// a killed run left behind goes, in the player's own tree too.
 void claim_data_folder(Window& w) {
   Files& files = *w.platform.files;
   const std::string data_files[] = {w.data_path(kLeaderboardFile), w.data_path(kSettingsFile)};
@@ -52,8 +52,11 @@ void claim_data_folder(Window& w) {
     const std::string folder = separator == std::string::npos ? "" : target.substr(0, separator + 1);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  bool held = true;
   for (const std::string& folder : folders) {
-    if (files.claim_folder(folder) == FolderClaim::Another) {
+    const FolderClaim claim = files.claim_folder(folder);
+    held = held && claim == FolderClaim::Ours;
+    if (claim == FolderClaim::Another) {
       std::string shown = folder;
       if (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
       throw FatalError("Tramberla è già aperto con i dati della cartella «" + shown_path(shown.empty() ? "." : shown) +
@@ -61,6 +64,8 @@ void claim_data_folder(Window& w) {
     }
   }
   for (const std::string& path : data_files) files.remove_stale_temporaries(path);
+  PlayerDataFolder* own = w.platform.player_data;
+  if (held && own && w.state.lblDir == own->root()) own->remove_leftovers();
 }
 
 void show_switch_look(Window& w, int caption, int picture, bool on) {

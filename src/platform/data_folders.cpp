@@ -55,10 +55,13 @@ DataFolders data_folders_from(const DataFolderSources& s) {
   }
   for (auto it = xdg.rbegin(); it != xdg.rend(); ++it) add_once(f.shared, *it);
 
+  // A HOME that names no folder is no reason to play without the player's
+  // own tree: the system knows the account's home as well.
+  const std::optional<std::string>& home = s.home && absolute(*s.home) ? s.home : s.account_home;
   if (s.xdg_data_home && absolute(*s.xdg_data_home)) {
     f.player = with_slash(*s.xdg_data_home);
-  } else if (s.home && absolute(*s.home)) {
-    f.player = with_slash(*s.home) + ".local/share/";
+  } else if (home && absolute(*home)) {
+    f.player = with_slash(*home) + ".local/share/";
   }
   if (absolute(s.program_dir)) f.program = with_slash(s.program_dir);
   return f;

@@ -34,6 +34,9 @@ struct DataFolderSources {
   std::optional<std::string> xdg_data_home = {};
   std::optional<std::string> xdg_data_dirs = {};
   std::optional<std::string> home = {};
+  // The home folder of the account (the password database), for when HOME
+  // is unset, empty or relative.
+  std::optional<std::string> account_home = {};
   std::string installed_data_parent = {};  // where the install put the tree's parent
   std::string program_dir = {};
 };

@@ -1,5 +1,9 @@
 #include "platform/headless.h"
 
+#include <cerrno>
+
+#include "base/fatal_error.h"
+
 namespace tramberla {
 
 TimeOfDay VirtualClock::time_of_day() const {
@@ -15,5 +19,10 @@ void RecordingPlayer::command(int channel, std::string_view command) { log_.empl
 std::vector<std::pair<int, std::string>> RecordingPlayer::take_log() { return std::exchange(log_, {}); }
 
 void FileCheckingPictures::load(const std::string& path) { check_picture_readable(path); }
+
+std::string FaultyFiles::save_obstacle(const std::string& path) const {
+  if (!writable_under_.empty() && !final_path(path).starts_with(writable_under_)) return reason_for_errno(EACCES);
+  return NativeFiles::save_obstacle(path);
+}
 
 }  // namespace tramberla

@@ -59,6 +59,10 @@ class FaultyFiles : public NativeFiles {
   }
   // What every claim finds from now on; nullopt: the system's own lock.
   void fake_claims(std::optional<FolderClaim> claim) { claim_ = claim; }
+  // From now on a save could be made only under `folder` ("" for anywhere):
+  // save_obstacle answers "accesso negato" for every other file.
+  void writable_only_under(std::string folder) { writable_under_ = std::move(folder); }
+  std::string save_obstacle(const std::string& path) const override;
 
  protected:
   int failure_at(WriteStep step) const override { return broken_step_ == step ? error_ : 0; }
@@ -68,6 +72,7 @@ class FaultyFiles : public NativeFiles {
   std::optional<WriteStep> broken_step_;
   int error_ = 0;
   std::optional<FolderClaim> claim_;
+  std::string writable_under_;
 };
 
 class FixedScreen : public Screen {

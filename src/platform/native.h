@@ -19,6 +19,7 @@ namespace tramberla {
 inline constexpr const char* kNotARegularFile = "non è un file normale";
 inline constexpr const char* kTooBigToRead = "il file è troppo grande (oltre 64 MB)";
 inline constexpr const char* kTooBigToWrite = "il file sarebbe troppo grande (oltre 64 MB)";
+inline constexpr const char* kReadOnlyFile = "il file è di sola lettura";
 static_assert(kMaxFileBytes == size_t{64} << 20, "the reasons above name the limit");
 
 // The data tree's files. Paths are UTF-8 on every system, and may be joined
@@ -38,6 +39,7 @@ class NativeFiles : public Files {
   std::string read_whole(const std::string& path) const override;
   void write_atomically(const std::string& path, std::string_view bytes) override;
   bool folder_writable(const std::string& folder) const override;
+  std::string save_obstacle(const std::string& path) const override;
   std::string final_path(const std::string& path) const override;
   // POSIX: an exclusive flock on the folder itself. Windows: a named mutex
   // of the session, named after the folder's full path.

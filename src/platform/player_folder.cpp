@@ -1,5 +1,6 @@
 #include "platform/player_folder.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,29 @@ void copy_once(const std::string& from, const std::string& to) {
   files.write_atomically(to, files.read_whole(from));
 }
 
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return names;
+  while (const dirent* entry = ::readdir(d)) names.emplace_back(entry->d_name);
+  ::closedir(d);
+  return names;
+}
+
+// Only links are made here: a real folder of that name is the player's.
+void remove_link(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(path.c_str());
+}
+
+const PlayerTreeSteps kSteps{
+    .make_folders = make_folders,
+    .share_folder = [](const std::string& shared, const std::string& own) { link_shared(own, shared); },
+    .copy_once = copy_once,
+    .names_in = names_in,
+    .remove_share = remove_link,
+};
+
 // A link made from another folder must not lead back to the working one.
 std::string absolute(const std::string& folder) {
   if (folder.starts_with('/')) return folder;
@@ -68,13 +92,10 @@ std::string absolute(const std::string& folder) {
 }  // namespace
 
 std::string LinkedPlayerFolder::prepare(const std::string& shared_root) {
-  const PlayerTreeSteps steps{
-      .make_folders = make_folders,
-      .share_folder = [](const std::string& shared, const std::string& own) { link_shared(own, shared); },
-      .copy_once = copy_once,
-  };
-  return prepare_player_tree(root_, absolute(shared_root), steps);
+  return prepare_player_tree(root_, absolute(shared_root), kSteps);
 }
+
+void LinkedPlayerFolder::remove_leftovers() { remove_unfinished_shares(root_, kSteps); }
 
 std::unique_ptr<PlayerDataFolder> native_player_folder(std::string player_root) {
   return std::make_unique<LinkedPlayerFolder>(std::move(player_root));

@@ -17,6 +17,7 @@ class LinkedPlayerFolder : public PlayerDataFolder {
  public:
   explicit LinkedPlayerFolder(std::string player_root) : root_(std::move(player_root)) {}
   std::string prepare(const std::string& shared_root) override;
+  void remove_leftovers() override;
   const std::string& root() const override { return root_; }
 
  private:

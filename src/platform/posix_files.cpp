@@ -275,6 +275,31 @@ bool NativeFiles::folder_writable(const std::string& folder) const {
   return true;
 }
 
+std::string NativeFiles::save_obstacle(const std::string& path) const {
+  if (const int injected = failure_at(WriteStep::Create)) return reason_for_errno(injected);
+  const std::optional<std::string> followed = save_target(path);
+  if (!followed) return reason_for_errno(errno);
+  const std::string& target = *followed;
+  const std::string folder = folder_of(target);
+  std::string trial = folder + kTrialPrefix + "XXXXXX";
+  const int fd = ::mkstemp(trial.data());
+  if (fd < 0) return reason_for_errno(errno);
+  ::close(fd);
+  ::unlink(trial.c_str());
+  // The folder takes new files. The file's own permission bits do not stop
+  // the save (the rename asks only the folder, and the new file keeps
+  // them), but an immutable or append-only file refuses to be replaced,
+  // and so does another user's file in a folder with the sticky bit.
+  struct stat st, in;
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != EACCES) return reason_for_errno(errno);
+  const uid_t me = ::geteuid();
+  if (me != 0 && st.st_uid != me && ::stat(folder_arg(folder), &in) == 0 && (in.st_mode & S_ISVTX) && in.st_uid != me) {
+    return reason_for_errno(EPERM);
+  }
+  return {};
+}
+
 std::string NativeFiles::final_path(const std::string& path) const { return save_target(path).value_or(path); }
 
 // A lock on the folder itself leaves nothing behind, and the system lets

@@ -383,6 +383,22 @@ bool NativeFiles::folder_writable(const std::string& folder) const {
   return true;
 }
 
+// The trial file tells what the folder allows; Windows refuses to replace a
+// read-only file whatever its folder allows.
+std::string NativeFiles::save_obstacle(const std::string& path) const {
+  if (const int injected = failure_at(WriteStep::Create)) return reason_for_errno(injected);
+  const std::string target = final_path(path);
+  const size_t separator = target.find_last_of("\\/");
+  const std::string folder = separator == std::string::npos ? std::string() : target.substr(0, separator + 1);
+  std::wstring trial;
+  const HANDLE h = create_unique(folder + kTrialPrefix, GENERIC_WRITE | DELETE, FILE_FLAG_DELETE_ON_CLOSE, trial);
+  if (h == INVALID_HANDLE_VALUE) return reason_for_windows_error(GetLastError());
+  CloseHandle(h);
+  const DWORD attributes = GetFileAttributesW(wide(target).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return kReadOnlyFile;
+  return {};
+}
+
 std::string NativeFiles::final_path(const std::string& path) const {
   const std::wstring name = wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());

@@ -123,16 +123,39 @@ void copy_once(const std::string& from, const std::string& to) {
   files.write_atomically(to, files.read_whole(from));
 }
 
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const WIN32_FIND_DATAW& entry : entries(folder)) names.push_back(utf8(entry.cFileName));
+  return names;
+}
+
+// A copied folder goes whole; a junction or a link of that name goes
+// itself, never what it leads to.
+void remove_copy(const std::string& path) {
+  const DWORD a = attributes(path);
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
+    RemoveDirectoryW(wide(path).c_str());
+  } else {
+    remove_tree(path);
+  }
+}
+
+const PlayerTreeSteps kSteps{
+    .make_folders = make_folders,
+    .share_folder = copy_folder_when_missing,
+    .copy_once = copy_once,
+    .names_in = names_in,
+    .remove_share = remove_copy,
+};
+
 }  // namespace
 
 std::string CopiedPlayerFolder::prepare(const std::string& shared_root) {
-  const PlayerTreeSteps steps{
-      .make_folders = make_folders,
-      .share_folder = copy_folder_when_missing,
-      .copy_once = copy_once,
-  };
-  return prepare_player_tree(root_, shared_root, steps);
+  return prepare_player_tree(root_, shared_root, kSteps);
 }
+
+void CopiedPlayerFolder::remove_leftovers() { remove_unfinished_shares(root_, kSteps); }
 
 std::unique_ptr<PlayerDataFolder> native_player_folder(std::string player_root) {
   return std::make_unique<CopiedPlayerFolder>(std::move(player_root));

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "base/fatal_error.h"
+#include "sdl/system.h"
+
 namespace tramberla::sdl {
 
 bool is_tune(std::string_view path) {
@@ -29,11 +32,12 @@ void post_audio_event(AudioEvent code) {
 namespace {
 
 // A sound file's bytes; empty when it cannot be read (the sound is then
-// silent, as it is when the mixer cannot decode it).
-std::string read_sound(const std::string& path) {
+// silent, as it is when the mixer cannot decode it). `problem` says why a
+// file that is there holds no sound.
+std::string read_sound(const std::string& path, std::string& problem) {
   std::string bytes;
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return bytes;
+  if (!rw) return bytes;  // a missing sound is silence and nothing else
   // No sound of the game comes near this; a larger file is no sound.
   constexpr Sint64 kMostBytes = Sint64{64} << 20;
   const Sint64 size = SDL_RWsize(rw);
@@ -42,6 +46,8 @@ std::string read_sound(const std::string& path) {
     bytes.resize(SDL_RWread(rw, bytes.data(), 1, bytes.size()));
   }
   SDL_RWclose(rw);
+  if (size == 0) problem = "il file è vuoto";
+  if (size > kMostBytes) problem = "il file è troppo grande (oltre 64 MB)";
   return bytes;
 }
 
@@ -290,9 +296,18 @@ void MixerPlayer::open(int channel, Player& p) {
     if (tunes_) tunes_->open(channel, p.path);
   } else if (!p.chunk) {
     // Read here, once: a "Play" later only converts what is in memory.
-    p.file = read_sound(p.path);
+    std::string problem;
+    p.file = read_sound(p.path, problem);
     p.chunk = samples(p.file);
+    if (!p.chunk && !p.file.empty()) problem = "il file non contiene un suono leggibile";
     if (!p.chunk) p.file.clear();
+    // The game goes on without the sound; whoever looks at the output
+    // learns which file to mend, once.
+    if (!problem.empty() && warned_.insert(p.path).second) {
+      write_text("Tramberla: avviso: impossibile riprodurre il suono «" + shown_path(p.path) + "»: " + problem +
+                     "; il gioco continua senza.\n",
+                 true);
+    }
   }
 }
 

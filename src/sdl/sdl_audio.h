@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,7 @@ class MixerPlayer : public MediaPlayer, private AudioDevice {
   bool check_pending_ = false;
   std::array<Player, kChannels> players_;
   std::unique_ptr<Tunes> tunes_;
+  std::set<std::string> warned_;  // sound files said to be no sound
 };
 
 bool is_tune(std::string_view path);

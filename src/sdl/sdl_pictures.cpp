@@ -75,6 +75,7 @@ void SdlPictures::load(const std::string& path) {
   check_picture_readable(path);
   File file;
   file.bytes = std::make_shared<const std::string>(read_picture_file(path));
+  if (const std::string why = refusal(*file.bytes); !why.empty()) fail_picture(path, why);
   count_decode({BuiltinImage::None, path, 0, 0});
   file.whole = decode_whole(*file.bytes);
   if (!file.whole) fail_picture(path, kNoPicture);

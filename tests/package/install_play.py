@@ -3,10 +3,11 @@
 
 Installs the .deb with apt (its dependencies with it) and then, as two
 ordinary users made for the test, each from their own home folder, starts
-the installed `tramberla` in an X display of its own. The first user plays a
-whole game through the real window, finds the result in their own
-leaderboard under $XDG_DATA_HOME, leaves with Esc and "Sì" and finds the
-settings saved there. The second user's files must not know the first one's
+the installed `tramberla` in an X display of its own. The first user, started
+without HOME (the game then finds the home folder in the password
+database), plays a whole game through the real window, finds the result in
+their own leaderboard under ~/.local/share, leaves with Esc and "Sì" and
+finds the settings saved there. The second user's files must not know the first one's
 game, and the shared tree must stay byte for byte as the package installed it.
 
 Usage: install_play.py PATH/TO/tramberla_<version>_<arch>.deb
@@ -186,11 +187,13 @@ class CardReader:
 # --- the game as a player meets it -----------------------------------------
 
 class Game:
-    def __init__(self, user, home, display, log):
+    def __init__(self, user, home, display, log, with_home=True):
         self.screen = Screen(display)
-        env = {"HOME": home, "USER": user, "LOGNAME": user, "LANG": "C.UTF-8",
+        env = {"USER": user, "LOGNAME": user, "LANG": "C.UTF-8",
                "PATH": "/usr/local/bin:/usr/bin:/bin:/usr/games", "DISPLAY": display,
                "SDL_AUDIODRIVER": "dummy"}
+        if with_home:
+            env["HOME"] = home
         self.log = open(log, "wb")
         self.process = subprocess.Popen(
             ["runuser", "-u", user, "--", "env", "-i"] + ["%s=%s" % kv for kv in env.items()] + ["tramberla"],
@@ -332,10 +335,10 @@ def main():
             raise Failure("Xvfb did not start")
         reader = CardReader()
 
-        # The first player: a whole game, then Esc and "Sì".
+        # The first player, without HOME: a whole game, then Esc and "Sì".
         home1 = os.path.join(work, USERS[0])
         own1 = os.path.join(home1, ".local/share/Tramberla")
-        game = Game(USERS[0], home1, display, os.path.join(work, "game1.log"))
+        game = Game(USERS[0], home1, display, os.path.join(work, "game1.log"), with_home=False)
         games.append(game)
         game.wait_start_screen()
         game.screen.click(*NAME_BOX)
@@ -354,7 +357,7 @@ def main():
         for folder in ["Carte", "Audio", "Musiche"]:
             if os.readlink(os.path.join(own1, folder)) != os.path.join(SHARED, folder):
                 raise Failure(folder + " is not a link to the shared tree")
-        print("ok: a whole game as %s, the result and the settings in %s" % (USERS[0], own1))
+        print("ok: a whole game as %s without HOME, the result and the settings in %s" % (USERS[0], own1))
 
         # The second player starts from the shared tree, not from the first.
         home2 = os.path.join(work, USERS[1])

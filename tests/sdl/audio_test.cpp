@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "sdl/sdl_audio.h"
 #include "test_folder.h"
 
@@ -430,6 +432,37 @@ TEST_F(DiskAudio, ATuneOutsideTheMixerLeavesTheSoundsAloneAndCanBePlayedAgain) {
 }
 
 TEST_F(DiskAudio, AMissingFileIsSilence) { EXPECT_EQ(loudest(5, dir_ / "manca.wav", false), 0); }
+
+// A sound file that holds no sound is silence too, and the output says once
+// which file it is; a missing one says nothing, as before.
+TEST_F(DiskAudio, ASoundFileThatHoldsNoSoundIsSaidOnceOnTheErrorOutput) {
+  std::ofstream(dir_ / "vuoto.wav");
+  std::ofstream(dir_ / "rotto.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEnon un suono";
+  testing::internal::CaptureStderr();
+  {
+    MixerPlayer player;
+    ASSERT_TRUE(player.has_device()) << SDL_GetError();
+    const char* files[] = {"vuoto.wav", "rotto.wav", "manca.wav"};
+    for (int round = 0; round < 2; ++round) {
+      for (int c = 0; c < 3; ++c) {
+        player.set_file(c, utf8(dir_ / files[c]));
+        play(player, c);
+        player.command(c, "Close");
+      }
+    }
+  }
+  // The game's own lines (SDL's disk driver says where it writes).
+  std::string said;
+  std::istringstream captured(testing::internal::GetCapturedStderr());
+  for (std::string l; std::getline(captured, l);) {
+    if (l.starts_with("Tramberla:")) said += l + "\n";
+  }
+  auto line = [&](const char* file, const char* problem) {
+    return "Tramberla: avviso: impossibile riprodurre il suono «" + shown_path(utf8(dir_ / file)) + "»: " + problem +
+           "; il gioco continua senza.\n";
+  };
+  EXPECT_EQ(said, line("vuoto.wav", "il file è vuoto") + line("rotto.wav", "il file non contiene un suono leggibile"));
+}
 
 }  // namespace
 }  // namespace tramberla::sdl

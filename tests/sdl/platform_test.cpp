@@ -2,6 +2,7 @@
 // pictures, fonts, and input turned into the handlers' events.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "sdl/builtin_images.h"
 #include "sdl/fonts.h"
 #include "sdl/input.h"
+#include "sdl/picture_decoder.h"
 #include "sdl_scene.h"
 
 namespace tramberla::sdl::test {
@@ -41,6 +43,66 @@ TEST(Pictures, UnreadablePicturesStopTheGameNamingFileAndReason) {
       EXPECT_EQ(report, "Impossibile caricare l'immagine «" + shown_path(dir + c.file) + "»: " + c.reason + ".");
     }
   }
+}
+
+// A PNG's signature and header, without a pixel: all the size check reads.
+std::string png_header(uint32_t width, uint32_t height) {
+  std::string b = "\x89PNG\r\n\x1a\n";
+  b += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+  }
+  return b + std::string("\x08\x06\0\0\0", 5) + "CRC!";
+}
+
+// A picture's size is read from its header before anything is decoded: one
+// far larger than any screen is refused at once, as is a JPEG cut short
+// (which libjpeg would fill in grey).
+TEST(Pictures, AHugeOrCutPictureIsRefusedBeforeItIsDecoded) {
+  DataTree tree;
+  const std::string dir = tree.root() + "Tramberla/Carte/";
+  const std::string jpeg(builtin_bytes(BuiltinImage::RedBack));
+  // The same JPEG with another size in its frame header.
+  auto sized = [&jpeg](int width, int height) {
+    std::string b = jpeg;
+    const size_t frame = b.find("\xFF\xC0");
+    b[frame + 5] = static_cast<char>(height >> 8);
+    b[frame + 6] = static_cast<char>(height & 0xFF);
+    b[frame + 7] = static_cast<char>(width >> 8);
+    b[frame + 8] = static_cast<char>(width & 0xFF);
+    return b;
+  };
+  const std::string big = "l'immagine è troppo grande: ";
+  const std::string most = " punti (al massimo 16384 per lato e 64 milioni in tutto)";
+  const std::string cut = "l'immagine è danneggiata: il file finisce prima della fine dell'immagine";
+  struct Case {
+    std::string file, bytes, reason;
+  };
+  const Case cases[] = {
+      {"enorme.jpg", png_header(20000, 20000), big + "20000 x 20000" + most},
+      {"alta.jpg", sized(75, 16385), big + "75 x 16385" + most},
+      {"vasta.jpg", png_header(8193, 8193), big + "8193 x 8193" + most},
+      {"tagliata.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), cut},
+      {"senza fine.jpg", jpeg.substr(0, jpeg.size() - 2), cut},
+      {"solo intestazione.jpg", jpeg.substr(0, jpeg.find("\xFF\xDA")), cut},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path_of(dir + c.file), std::ios::binary) << c.bytes;
+    SdlPictures pictures;
+    try {
+      pictures.load(dir + c.file);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Impossibile caricare l'immagine «" + shown_path(dir + c.file) + "»: " + c.reason + ".");
+    }
+  }
+  // Bytes after the end marker (some cameras add them) are no damage, and
+  // the largest picture allowed passes the check.
+  EXPECT_EQ(refusal(jpeg + "coda"), "");
+  EXPECT_TRUE(decode_whole(jpeg + "coda"));
+  EXPECT_EQ(refusal(png_header(16384, 4096)), "");
+  EXPECT_EQ(refusal(sized(4096, 16384)), "");
 }
 
 TEST(Pictures, ALoadedPictureIsKeptDecoded) {
