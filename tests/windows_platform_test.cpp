@@ -158,7 +158,7 @@ TEST(WindowsFiles, ADeviceIsNoFileOfTheGames) {
             "Impossibile leggere il file «NUL»: non è un file normale.");
 }
 
-TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCThenLocalAppDataWithTheProgramsFolderAsFallback) {
+TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCWithTheProgramsFolderAsFallbackAndLocalAppDataForThePlayer) {
   const std::wstring local = L"C:\\Users\\Àngela\\AppData\\Local";
   wchar_t saved[32768];
   const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, 32768);
@@ -172,9 +172,7 @@ TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCThenLocalAppDataWithTheProgra
   EXPECT_EQ(f.player, utf8(local) + "\\");
   ASSERT_FALSE(f.program.empty());
   EXPECT_TRUE(fs::exists(native_path(f.program + "tramberla_tests.exe"))) << f.program;
-  const std::vector<std::string> order = f.probe_order();
-  EXPECT_EQ(order.size(), 8u);
-  EXPECT_EQ(order.back(), f.player);
+  EXPECT_EQ(f.probe_order(), f.shared);
 }
 
 TEST(CopiedPlayerFolder, ThePicturesSoundsAndTunesAreCopiedWhenMissingAndThePlayersOwnAreKept) {
