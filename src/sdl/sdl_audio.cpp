@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "sdl/game_file.h"
+
 namespace tramberla::sdl {
 
 bool is_tune(std::string_view path) {
@@ -32,7 +34,7 @@ namespace {
 // silent, as it is when the mixer cannot decode it).
 std::string read_sound(const std::string& path) {
   std::string bytes;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = open_game_file(path);
   if (!rw) return bytes;
   // No sound of the game comes near this; a larger file is no sound.
   constexpr Sint64 kMostBytes = Sint64{64} << 20;
