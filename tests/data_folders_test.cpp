@@ -128,6 +128,7 @@ TEST(DataFolders, OnWindowsThePlayersTreeStandsInOnlyForAProgramFolderOrATreeTha
     options.player_folder = players.root();  // holds a tree already
     Driver d(options);
     if (!c.writable) d.files().break_step(WriteStep::Create, EACCES);
+    const InFolder no_tree_here(unpacked.path("Tramberla/Carte"));
     ASSERT_EQ(d.start(), "ready") << c.what;
     EXPECT_EQ(d.window().startup_notice, "") << c.what;
     EXPECT_EQ(send(d, "get lblDir"), c.players_tree ? players.root() : unpacked.root()) << c.what;
