@@ -72,6 +72,13 @@ HANDLE create_unique(const std::string& prefix, DWORD access, DWORD flags, std::
 
 bool in_use(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
 
+// A path as Windows shows it to people, without the "\\?\" of long paths.
+std::wstring without_long_prefix(std::wstring name) {
+  if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + name.substr(7);
+  if (name.rfind(L"\\\\?\\", 0) == 0) return name.substr(4);
+  return name;
+}
+
 // The path that an open file or folder really has, with links, junctions
 // and short names resolved, without the "\\?\" that the call puts first;
 // empty when it cannot tell.
@@ -80,12 +87,7 @@ std::wstring final_name(HANDLE h) {
   for (;;) {
     const DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), VOLUME_NAME_DOS);
     if (n == 0) return {};
-    if (n < buf.size()) {
-      std::wstring name(buf.data(), n);
-      if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + name.substr(7);
-      if (name.rfind(L"\\\\?\\", 0) == 0) return name.substr(4);
-      return name;
-    }
+    if (n < buf.size()) return without_long_prefix(std::wstring(buf.data(), n));
     buf.resize(n);
   }
 }
@@ -109,10 +111,14 @@ std::wstring lower_case(std::wstring text) {
 // relative path, a short name, a link): its full final path in lower case,
 // as NTFS compares names. Empty when the folder cannot be opened.
 std::wstring folder_key(const std::string& folder) {
-  const HANDLE h = open_to_look_at(long_path(folder.empty() ? "." : folder));
+  const std::wstring path = long_path(folder.empty() ? "." : folder);
+  const HANDLE h = open_to_look_at(path);
   if (h == INVALID_HANDLE_VALUE) return {};
   std::wstring name = final_name(h);
   CloseHandle(h);
+  // Where the system cannot tell (Wine, past 260 characters), the full path
+  // stands for the folder: links and short names are then told apart.
+  if (name.empty()) name = without_long_prefix(path);
   while (name.size() > 1 && name.back() == L'\\') name.pop_back();
   return lower_case(name);
 }
