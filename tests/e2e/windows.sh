@@ -1,11 +1,14 @@
 #!/bin/bash
 # The Windows zip under Wine, as a Windows player meets it: unpacked into a
-# brand-new prefix and started from another folder, it shows the start screen
-# as the Linux build does, plays a whole game and keeps the result, and ends
-# through Esc and "Sì" with status 0 and the settings rewritten in the
-# files' own format. Then the seven system folders: a tree under both
-# "C:\Program Files\" and "C:\Programmi\" is taken from "C:\Programmi\", and
-# the player's own copy goes under %LOCALAPPDATA%.
+# brand-new prefix, under a path longer than 260 characters, and started from
+# another folder, it shows the start screen as the Linux build does, plays a
+# whole game and keeps the result, and ends through Esc and "Sì" with status
+# 0 and the settings rewritten in the files' own format. Then the seven
+# system folders: a tree under both "C:\Program Files\" and "C:\Programmi\" is
+# taken from "C:\Programmi\", and the player's own copy goes under
+# %LOCALAPPDATA%, there a folder that only the long form of a path reaches.
+# With the system folders emptied, the unpacked copy plays with its own tree
+# again, the player's copy left as it was.
 # usage: windows.sh ZIP [LINUX_GAME]   (LINUX_GAME: a Linux build to compare the start screen with)
 set -u
 ZIP=$(realpath "$1")
@@ -25,17 +28,35 @@ C=$WINEPREFIX/drive_c
 TAN="201,150,103"
 SAGE="153,183,140"
 BLUE="17,17,227"
-GAMES=$C/Giochi
+# Ten names of 30 characters: with the zip's own folder and the file names,
+# every path of the game is over 300 characters long.
+LONG=$(printf '/una cartella con un nome lungo%.0s' $(seq 10))
+GAMES=$C/Giochi$LONG
 mkdir -p "$GAMES" "$C/altrove"
 unzip -q "$ZIP" -d "$GAMES" || fail "the zip does not unpack"
 EXE=$(find "$GAMES" -maxdepth 2 -name tramberla.exe | head -n1)
 [ -n "$EXE" ] || fail "no tramberla.exe in the zip"
 ROOT=$(dirname "$EXE")
 [ -f "$ROOT/Tramberla/Dati/Classifica.txt" ] || fail "no data tree beside tramberla.exe"
+# What Wine and Windows call a folder of the prefix's drive C.
+windows_path() { local p=C:${1#"$C"}; echo "${p//\//\\}"; }
+WIN_ROOT=$(windows_path "$ROOT")
+[ ${#WIN_ROOT} -gt 300 ] || fail "the game's folder is only ${#WIN_ROOT} characters deep"
+grep -aq '<longPathAware [^>]*>true</longPathAware>' "$EXE" || fail "the manifest does not declare long paths"
 
-# Started from another working folder, as a shortcut may do.
+# Started from another working folder, as a shortcut may do; with
+# %LOCALAPPDATA% set to $LOCAL_APP_DATA when that is set, through a batch
+# file, which hands the game its environment and passes on its exit status
+# (Wine sets the variable itself for a program it starts).
+LOCAL_APP_DATA=
 start_windows_game() {
-  (cd "$C/altrove" && exec wine "$EXE" >/dev/null 2>"$WORK/game.err") &
+  if [ -n "$LOCAL_APP_DATA" ]; then
+    printf '@set LOCALAPPDATA=%s\r\n@"%s"\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+      "$(windows_path "$LOCAL_APP_DATA")" "$(windows_path "$EXE")" >"$C/altrove/gioca.bat"
+    (cd "$C/altrove" && exec wine cmd /c 'C:\altrove\gioca.bat' >/dev/null 2>"$WORK/game.err") &
+  else
+    (cd "$C/altrove" && exec wine "$EXE" >/dev/null 2>"$WORK/game.err") &
+  fi
   GAME_PID=$!
   wait_pixel 191 600 "$TAN" || fail "rules panel not shown: $(pixel 191 600)"
 }
@@ -93,7 +114,7 @@ wait_pixel 500 258 "$TAN" || fail "no leaderboards after the game"
 BOARD=$ROOT/Tramberla/Dati/Classifica.txt
 head -c 12 "$BOARD" | od -c | grep -q '"   F   i   n   e   s   t   r   a   "  \\r  \\n' ||
   fail "the result is not first in the leaderboard file: $(head -c 40 "$BOARD" | od -c | head -n 3)"
-echo "ok: a whole game, its result kept"
+echo "ok: a whole game, its result kept, ${#WIN_ROOT} characters deep"
 
 # --- Esc, "Sì": status 0, the settings in Windows-1252 with CR LF ---
 leave_through_the_panel
@@ -110,13 +131,30 @@ for folder in "Program Files" Programmi; do
 done
 printf '"Giocatore"\r\n"Audio: No"\r\n"Musiche: S\xec"\r\n' >"$C/Programmi/Tramberla/Dati/Impostazioni.txt"
 printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$C/Program Files/Tramberla/Dati/Impostazioni.txt"
+# The player's folder over 300 characters deep, its last name ending in a
+# dot: Windows drops that dot from a path without "\\?\", so every file of
+# the player's copy (the pictures drawn from it among them) must be reached
+# through the long form, or the game misses it.
+LOCAL_APP_DATA=$C/Locale$LONG/fine.
+mkdir -p "$LOCAL_APP_DATA"
 start_windows_game
 # The audio switch takes its colour from the settings that were read.
 [ "$(pixel 40 447)" = "$BLUE" ] || fail "the settings of C:\\Programmi\\ were not used: $(pixel 40 447)"
 leave_through_the_panel
-OWN=$(find "$C/users" -path "*/Tramberla/Dati/Impostazioni.txt" | head -n1)
-[ -n "$OWN" ] || fail "no player's own copy under the user's local application data"
-grep -q "Audio: No" "$OWN" || fail "the player's copy was not made from C:\\Programmi\\"
+OWN=$LOCAL_APP_DATA/Tramberla
+[ -f "$OWN/Dati/Impostazioni.txt" ] || fail "no player's own copy in %LOCALAPPDATA%"
+grep -q "Audio: No" "$OWN/Dati/Impostazioni.txt" || fail "the player's copy was not made from C:\\Programmi\\"
+[ -f "$OWN/Carte/Dorso Blu.jpg" ] || fail "the pictures were not copied into the player's tree"
 cmp -s "$C/Programmi/Tramberla/Dati/Classifica.txt" "$DATA/Dati/Classifica.txt" ||
   fail "the shared tree under C:\\Programmi\\ was written into"
-echo "ok: C:\\Programmi\\ wins over C:\\Program Files\\, the player's copy in $(dirname "$(dirname "$(dirname "$OWN")")")"
+echo "ok: C:\\Programmi\\ wins over C:\\Program Files\\, the player's copy in %LOCALAPPDATA%, $(windows_path "$OWN")"
+
+# --- With the player's copy there, the unpacked copy plays with its own tree ---
+rm -rf "$C/Program Files/Tramberla" "$C/Programmi/Tramberla"
+cp -r "$OWN" "$WORK/own-before"
+start_windows_game
+# Its own settings have the audio on: the player's copy has it off.
+[ "$(pixel 40 447)" = "255,0,0" ] || fail "the unpacked copy did not play with its own tree: $(pixel 40 447)"
+leave_through_the_panel
+diff -r "$WORK/own-before" "$OWN" >/dev/null || fail "the player's copy in %LOCALAPPDATA% was written into"
+echo "ok: with %LOCALAPPDATA%\\Tramberla there, the unpacked copy plays with its own tree"
