@@ -44,19 +44,9 @@ WIN_ROOT=$(windows_path "$ROOT")
 [ ${#WIN_ROOT} -gt 300 ] || fail "the game's folder is only ${#WIN_ROOT} characters deep"
 grep -aq '<longPathAware [^>]*>true</longPathAware>' "$EXE" || fail "the manifest does not declare long paths"
 
-# Started from another working folder, as a shortcut may do; with
-# %LOCALAPPDATA% set to $LOCAL_APP_DATA when that is set, through a batch
-# file, which hands the game its environment and passes on its exit status
-# (Wine sets the variable itself for a program it starts).
-LOCAL_APP_DATA=
+# Started from another working folder, as a shortcut may do.
 start_windows_game() {
-  if [ -n "$LOCAL_APP_DATA" ]; then
-    printf '@set LOCALAPPDATA=%s\r\n@"%s"\r\n@exit /b %%ERRORLEVEL%%\r\n' \
-      "$(windows_path "$LOCAL_APP_DATA")" "$(windows_path "$EXE")" >"$C/altrove/gioca.bat"
-    (cd "$C/altrove" && exec wine cmd /c 'C:\altrove\gioca.bat' >/dev/null 2>"$WORK/game.err") &
-  else
-    (cd "$C/altrove" && exec wine "$EXE" >/dev/null 2>"$WORK/game.err") &
-  fi
+  (cd "$C/altrove" && exec wine "$EXE" >/dev/null 2>"$WORK/game.err") &
   GAME_PID=$!
   wait_pixel 191 600 "$TAN" || fail "rules panel not shown: $(pixel 191 600)"
 }
@@ -135,8 +125,11 @@ printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$C/Program File
 # dot: Windows drops that dot from a path without "\\?\", so every file of
 # the player's copy (the pictures drawn from it among them) must be reached
 # through the long form, or the game misses it.
+# Wine sets the variable itself for every program it starts, from here.
 LOCAL_APP_DATA=$C/Locale$LONG/fine.
 mkdir -p "$LOCAL_APP_DATA"
+wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA /d "$(windows_path "$LOCAL_APP_DATA")" /f >/dev/null 2>&1 ||
+  fail "could not set %LOCALAPPDATA%"
 start_windows_game
 # The audio switch takes its colour from the settings that were read.
 [ "$(pixel 40 447)" = "$BLUE" ] || fail "the settings of C:\\Programmi\\ were not used: $(pixel 40 447)"
