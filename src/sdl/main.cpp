@@ -18,6 +18,7 @@
 #include "sdl/game_window.h"
 #include "sdl/renderer.h"
 #include "sdl/report_box.h"
+#include "sdl/report_screen.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_clock.h"
 #include "sdl/sdl_pictures.h"
@@ -27,13 +28,38 @@
 namespace {
 
 constexpr const char* kErrorTitle = "Tramberla - errore";
+constexpr const char* kNoticeTitle = "Tramberla - avviso";
+
+// Where a report can be drawn by the game itself: its window, once it has
+// one, with the fonts it draws with.
+struct ReportScreen {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  tramberla::sdl::FontCache* fonts = nullptr;
+};
 
 // On standard error and on screen: a player who started the game from its
 // icon has no standard error to read (on Windows not even one to write to).
-// SDL shows a message box before it has started, too.
-int report_fatal(const std::string& report, SDL_Window* parent) {
-  tramberla::sdl::write_text("Tramberla: " + report + "\n", true);
-  tramberla::sdl::show_report(SDL_MESSAGEBOX_ERROR, kErrorTitle, report, parent);
+// The game's own window shows it where it can; the system's message box
+// only before there is a window, or when drawing fails. Standard error
+// always has it, and says so when no box could be shown either.
+void report_on_screen(tramberla::sdl::ReportKind kind, const std::string& report, const ReportScreen& screen) {
+  using namespace tramberla::sdl;
+  const char* title = kind == ReportKind::Error ? kErrorTitle : kNoticeTitle;
+  write_text("Tramberla: " + report + "\n", true);
+  if (screen.fonts && show_report_in_window(screen.window, screen.renderer, *screen.fonts, kind, title, report)) {
+    return;
+  }
+  const Uint32 flags = kind == ReportKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+  if (!show_report(flags, title, report, screen.window)) {
+    write_text(std::string("Tramberla: nessuna finestra di messaggio ha potuto mostrare questo avviso: ") +
+                   SDL_GetError() + "\n",
+               true);
+  }
+}
+
+int report_fatal(const std::string& report, const ReportScreen& screen = {}) {
+  report_on_screen(tramberla::sdl::ReportKind::Error, report, screen);
   return 1;
 }
 
@@ -84,27 +110,25 @@ int run(const tramberla::DataFolders& folders) {
   GameWindow gw = create_game_window(screen, error);
   if (!gw.window) {
     write_text("Tramberla: dettaglio del sistema grafico: " + error + "\n", true);
-    return report_fatal("Impossibile aprire la finestra del gioco: il sistema grafico non la concede.", nullptr);
+    return report_fatal("Impossibile aprire la finestra del gioco: il sistema grafico non la concede.");
   }
   auto window = std::make_unique<Window>(platform);
+  FontCache fonts;
+  const ReportScreen report_screen{gw.window.get(), gw.renderer.get(), &fonts};
   try {
     Form_Load(*window);
-    FontCache fonts;
     FrameRenderer frames(gw.renderer.get(), pictures, fonts);
     // The splash and, under it, the start screen's pictures decode, and the
     // fonts get ready, while the window is being shown, which is mostly
     // waiting for the display.
     frames.prepare(*window);
     start_font_lookup();
-    if (!window->startup_notice.empty()) {
-      write_text("Tramberla: " + window->startup_notice + "\n", true);
-      show_report(SDL_MESSAGEBOX_WARNING, "Tramberla - avviso", window->startup_notice, nullptr);
-    }
+    if (!window->startup_notice.empty()) report_on_screen(ReportKind::Warning, window->startup_notice, report_screen);
     run_event_loop(*window, gw.window.get(), gw.renderer.get(), frames, clock, &player);
   } catch (const FatalError& e) {
-    return report_fatal(e.what(), gw.window.get());
+    return report_fatal(e.what(), report_screen);
   } catch (const std::exception& e) {
-    return report_fatal(std::string("errore imprevisto: ") + e.what(), gw.window.get());
+    return report_fatal(std::string("errore imprevisto: ") + e.what(), report_screen);
   }
   // Closed by the game after saving, or from outside (which saves only when
   // the player had already confirmed the exit): either way a normal end.
@@ -124,8 +148,10 @@ int start(int argc, char** argv) {
     if (has_text_output(error)) {
       write_text(command_line.text, error);
     } else {
-      show_report(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, error ? kErrorTitle : "Tramberla",
-                  command_line.text, nullptr);
+      if (!show_report(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, error ? kErrorTitle : "Tramberla",
+                       command_line.text, nullptr)) {
+        write_text(command_line.text, error);
+      }
     }
     return command_line.exit_status;
   }
@@ -133,14 +159,14 @@ int start(int argc, char** argv) {
   name_the_window_class();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     write_text(std::string("Tramberla: dettaglio del sistema grafico: ") + SDL_GetError() + "\n", true);
-    return report_fatal(no_display_report(), nullptr);
+    return report_fatal(no_display_report());
   }
   // Without a display SDL falls back to drawing into memory, where nobody
   // would see the game; only an explicit request gets that.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    return report_fatal(no_display_report(), nullptr);
+    return report_fatal(no_display_report());
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   TTF_Init();
@@ -161,8 +187,8 @@ int main(int argc, char** argv) {
   try {
     return start(argc, argv);
   } catch (const tramberla::FatalError& e) {
-    return report_fatal(e.what(), nullptr);
+    return report_fatal(e.what());
   } catch (const std::exception& e) {
-    return report_fatal(std::string("errore imprevisto: ") + e.what(), nullptr);
+    return report_fatal(std::string("errore imprevisto: ") + e.what());
   }
 }

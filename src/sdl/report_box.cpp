@@ -66,7 +66,7 @@ std::string wrap_report(std::string_view text, std::size_t width) {
   return out;
 }
 
-void show_report(Uint32 flags, const char* title, const std::string& report, SDL_Window* parent) {
+bool show_report(Uint32 flags, const char* title, const std::string& report, SDL_Window* parent) {
   // The boxes' own font is a plain one of about nine pixels a character on
   // average; a margin is left for the box's frame and the desktop's.
   int screen_width = 640;
@@ -74,7 +74,7 @@ void show_report(Uint32 flags, const char* title, const std::string& report, SDL
   const int display = parent ? std::max(SDL_GetWindowDisplayIndex(parent), 0) : 0;
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(display, &bounds) == 0) screen_width = bounds.w;
   const auto width = static_cast<std::size_t>(std::clamp((screen_width - 120) / 9, 40, 90));
-  SDL_ShowSimpleMessageBox(flags, title, wrap_report(report, width).c_str(), parent);
+  return SDL_ShowSimpleMessageBox(flags, title, wrap_report(report, width).c_str(), parent) == 0;
 }
 
 }  // namespace tramberla::sdl

@@ -18,7 +18,8 @@ namespace tramberla::sdl {
 std::string wrap_report(std::string_view text, std::size_t width);
 
 // The message box, its text wrapped to the screen it appears on (a narrow
-// one when the screen's size cannot be known).
-void show_report(Uint32 flags, const char* title, const std::string& report, SDL_Window* parent);
+// one when the screen's size cannot be known). False when no box could be
+// shown (on X11 it needs the server's core fonts, or zenity).
+bool show_report(Uint32 flags, const char* title, const std::string& report, SDL_Window* parent);
 
 }  // namespace tramberla::sdl

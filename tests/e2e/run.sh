@@ -77,40 +77,67 @@ wait_exit
 echo "ok: cards dealt, closed from outside without saving"
 
 # Run 3: a missing card back, in the C locale and in a UTF-8 one, deep in
-# folders with long names. The error box must show the whole report, path
-# and reason, in both, wrapped to the screen: the same text makes a box of
-# the same width, and the box lies within the screen.
+# folders with long names, on a display without X core fonts or zenity (a
+# desktop's message box shows nothing there). The game draws the report in
+# its own window: the whole report, path and reason, wrapped inside its
+# panel, the same in both locales; its button (C) or Enter (UTF-8) ends the
+# game with status 1.
 DEEP="$WORK/una cartella dal nome piuttosto lungo/e un'altra ancora più lunga della prima/giochi"
 mkdir -p "$DEEP"
 mv "$WORK/tramberla" "$WORK/Tramberla" "$DEEP/"
 mv "$DEEP/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
-# Leaves the box's width in $WORK/width-LOCALE.
-error_box_width() {
-  (cd "$DEEP" && exec env LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
+CREAM="255,255,236"
+# The bounding box "w h x y" of the pixels of one colour in $SHOT.
+colour_box() {
+  convert "$SHOT" -fill black +opaque "rgb($1)" -format '%@' info: | sed 's/[x+]/ /g'
+}
+reported_in_window() {
+  local answer=$2
+  # No zenity on its PATH either, whatever this machine has.
+  mkdir -p "$WORK/no-tools"
+  (cd "$DEEP" && exec env PATH="$WORK/no-tools" LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
   GAME_PID=$!
-  local box=
+  local wid=
   for _ in $(seq 600); do
-    box=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Tramberla - errore".*/\1/p' | head -n1)
-    [ -n "$box" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended without an error box in locale $1"
+    wid=$(xdotool search --name '^Tramberla - errore$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && [ "$(pixel 2 2)" = "$SAGE" ] && [ "$(pixel 512 30)" = "$SAGE" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || game_ended
     sleep 0.1
   done
-  [ -n "$box" ] || fail "no error box in locale $1"
-  local width height left
-  width=$(xwininfo -id "$box" | sed -n 's/^ *Width: //p')
-  height=$(xwininfo -id "$box" | sed -n 's/^ *Height: //p')
-  left=$(xwininfo -id "$box" | sed -n 's/^ *Absolute upper-left X: *//p')
-  echo "$width" >"$WORK/width-$1"
-  { [ "$left" -ge 0 ] && [ $((left + width)) -le 1024 ]; } ||
-    fail "error box from x $left, $width px wide: beyond the 1024 px screen in locale $1"
-  # Without a window manager the box takes no key: its button is clicked,
-  # again until it goes, as a box just mapped may not take the first click.
+  [ -n "$wid" ] || fail "no window titled «Tramberla - errore» in locale $1"
+  # The panel is drawn once its text is: wait until the screen stops changing.
+  SHOT="$WORK/report-$1.png"
+  local before=""
+  for _ in $(seq 50); do
+    import -window root "$SHOT"
+    local now
+    now=$(md5sum <"$SHOT")
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.1
+  done
+  local panel button
+  read -r -a panel <<<"$(colour_box "$CREAM")"
+  read -r -a button <<<"$(colour_box "$TAN")"
+  { [ "${panel[0]}" -gt 200 ] && [ "${panel[2]}" -ge 0 ] && [ $((panel[2] + panel[0])) -le 1024 ]; } ||
+    fail "no report panel within the screen in locale $1: ${panel[*]}"
+  # Lines of ink in the panel above the button: the title and the report,
+  # which, with its long path, takes several lines at 1024 px.
+  DARK="$WORK/dark-$1"
+  dark_pixels "${panel[2]}" "${panel[3]}" "${panel[0]}" $((button[3] - panel[3]))
+  local lines
+  lines=$(awk '{ row[$2] = 1 } END { n = 0; for (y in row) if (!((y - 1) in row)) n++; print n }' "$DARK")
+  [ "$lines" -ge 4 ] || fail "the report shows $lines lines of text in locale $1, not the title and the whole report"
+  if [ "$answer" = button ]; then
+    xdotool mousemove $((button[2] + button[0] / 2)) $((button[3] + button[1] / 2)) click 1
+  else
+    xdotool key Return
+  fi
   for _ in $(seq 100); do
     kill -0 "$GAME_PID" 2>/dev/null || break
-    xdotool mousemove --window "$box" $((width / 2)) $((height - 40)) click 1 2>/dev/null
-    sleep 0.2
+    sleep 0.1
   done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the error box did not close in locale $1"
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the report did not go away with its $answer in locale $1"
   local status=0
   wait "$GAME_PID" || status=$?
   GAME_PID=
@@ -118,9 +145,8 @@ error_box_width() {
   grep -qx "Tramberla: Impossibile caricare l'immagine «$DEEP/Tramberla/Carte/Dorso Rosso.jpg»: file non trovato." \
     "$WORK/game.err" || fail "stderr in locale $1: $(cat "$WORK/game.err")"
 }
-error_box_width C
-error_box_width C.UTF-8
-width_c=$(cat "$WORK/width-C") width_utf8=$(cat "$WORK/width-C.UTF-8")
-[ "$width_c" = "$width_utf8" ] || fail "error box cut short in the C locale: $width_c px against $width_utf8 px"
-echo "ok: a missing picture deep in long folders is reported in full, on the screen, in any locale"
-
+reported_in_window C button
+reported_in_window C.UTF-8 Enter
+differing=$(compare -metric AE "$WORK/report-C.png" "$WORK/report-C.UTF-8.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "the report differs between the C locale and a UTF-8 one: $differing pixels"
+echo "ok: a missing picture deep in long folders is reported in full, in the game's window, in any locale"
