@@ -73,15 +73,16 @@ TEST(DataFolders, ThePlayersFolderAndThenTheProgramsAreProbedLast) {
   EXPECT_EQ(order[4], "/home/anna/tramberla/build/");
 }
 
-TEST(DataFolders, WindowsProbesItsSevenProgramFoldersThenThePlayersAndFallsBackToTheProgramsOwn) {
+TEST(DataFolders, WindowsProbesItsSevenProgramFoldersAndFallsBackToTheProgramsOwn) {
   const DataFolders f = windows_data_folders_from({.system_drive = "D:\\",
                                                    .local_app_data = "C:\\Users\\Anna\\AppData\\Local",
                                                    .program_dir = "E:\\Giochi\\Tramberla"});
   EXPECT_EQ(f.probe_order(),
             (Strings{"D:\\Programmi(x86)\\", "D:\\Program Files\\", "D:\\ProgramFiles\\", "D:\\Program Files (x86)\\",
-                     "D:\\ProgramFiles (x86)\\", "D:\\ProgramFiles(x86)\\", "D:\\Programmi\\",
-                     "C:\\Users\\Anna\\AppData\\Local\\"}));
+                     "D:\\ProgramFiles (x86)\\", "D:\\ProgramFiles(x86)\\", "D:\\Programmi\\"}))
+      << "the player's folder is no candidate";
   EXPECT_EQ(f.shared.size(), 7u);
+  EXPECT_EQ(f.player, "C:\\Users\\Anna\\AppData\\Local\\");
   EXPECT_EQ(f.program, "E:\\Giochi\\Tramberla\\");
 
   struct Case {
@@ -112,6 +113,40 @@ TEST(DataFolders, WindowsTheLastProgramFolderWithATreeWins) {
   Driver d(options);
   ASSERT_EQ(d.start(), "ready");
   EXPECT_EQ(send(d, "get lblDir"), drive.root() + "Programmi\\");
+}
+
+// Once the player's own tree exists (an earlier start made it), an unpacked
+// copy elsewhere, a second folder or a USB stick, still plays with its own
+// tree when it can write there: the player's tree stands in only for one in
+// a program folder or one that cannot be written.
+TEST(DataFolders, OnWindowsThePlayersTreeStandsInOnlyForAProgramFolderOrATreeThatCannotBeWritten) {
+  struct Case {
+    const char* what;
+    bool in_program_folder;
+    bool writable;
+    bool players_tree;
+  };
+  const Case cases[] = {
+      {"an unpacked copy it can write", false, true, false},
+      {"an unpacked copy it cannot write", false, false, true},
+      {"a tree in a program folder", true, true, true},
+  };
+  for (const Case& c : cases) {
+    DataTree drive, unpacked, players;
+    const DataFolders f = windows_data_folders_from({.system_drive = drive.root()});
+    if (c.in_program_folder) unpacked.copy_to(f.shared[6]);
+    DriverOptions options;
+    options.candidates = f.probe_order();
+    options.shared_candidates = f.shared.size();
+    options.fallback_root = unpacked.root();
+    options.player_folder = players.root();  // holds a tree already
+    Driver d(options);
+    if (!c.writable) d.files().break_step(WriteStep::Create, EACCES);
+    const InFolder no_tree_here(unpacked.path("Tramberla/Carte"));
+    ASSERT_EQ(d.start(), "ready") << c.what;
+    EXPECT_EQ(d.window().startup_notice, "") << c.what;
+    EXPECT_EQ(send(d, "get lblDir"), c.players_tree ? players.root() : unpacked.root()) << c.what;
+  }
 }
 
 TEST(PlayerFolder, ASharedTreeGetsThePlayersOwnCopyWhichKeepsTheResults) {

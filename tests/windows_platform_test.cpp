@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "base/fatal_error.h"
+#include "long_folder.h"
 #include "platform/data_folders.h"
 #include "platform/headless.h"
 #include "platform/windows_files.h"
@@ -91,6 +92,91 @@ TEST(WindowsFiles, NamesBeyondAsciiGoThroughTheWideCallsWhole) {
   EXPECT_EQ(wide("Às"), L"\u00C0s");
 }
 
+TEST(LongPaths, EveryPathBecomesTheFullLongFormOfWhatWindowsWouldOpen) {
+  std::string deep = "C:\\";
+  while (deep.size() < 300) deep += "cartella\\";
+  std::wstring working(MAX_PATH, L'\0');
+  working.resize(GetCurrentDirectoryW(MAX_PATH, working.data()));
+  if (working.back() != L'\\') working += L'\\';
+  const std::pair<std::string, std::wstring> cases[] = {
+      {"C:/Giochi/Tramberla/Dati/Classifica.txt", L"\\\\?\\C:\\Giochi\\Tramberla\\Dati\\Classifica.txt"},
+      {"d:\\a\\.\\b\\..\\c\\", L"\\\\?\\d:\\a\\c\\"},
+      {"C:\\a\\..\\..\\b//c", L"\\\\?\\C:\\b\\c"},
+      {"C:\\punto.\\spazio \\Dati", L"\\\\?\\C:\\punto.\\spazio \\Dati"},
+      {"C:\\Àngela\\日本", L"\\\\?\\C:\\\u00C0ngela\\\u65E5\u672C"},
+      {"\\\\server\\share\\Tramberla\\..\\..\\x", L"\\\\?\\UNC\\server\\share\\x"},
+      {"//server/share/Dati/", L"\\\\?\\UNC\\server\\share\\Dati\\"},
+      {"\\\\?\\C:\\già/così", L"\\\\?\\C:\\gi\u00E0/cos\u00EC"},
+      {"\\\\.\\COM1", L"\\\\.\\COM1"},
+      {"NUL", L"\\\\.\\NUL"},
+      {"Tramberla/Dati/", L"\\\\?\\" + working + L"Tramberla\\Dati\\"},
+      {deep + "Dati/../Dati/Classifica.txt", L"\\\\?\\" + wide(deep) + L"Dati\\Classifica.txt"},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(long_path(path), expected) << path;
+  EXPECT_EQ(system_file_name(deep + "Audio/Liv.wav"), "\\\\?\\" + deep + "Audio\\Liv.wav");
+}
+
+// The data tree copied, byte for byte, under a folder whose name a short
+// path cannot reach.
+void put_tree(const DataTree& tree, const LongFolder& folder) {
+  folder.make_folder("Tramberla");
+  for (const auto& entry : fs::recursive_directory_iterator(tree.path("Tramberla"))) {
+    const std::string relative = "Tramberla/" + utf8_path(fs::relative(entry.path(), tree.path("Tramberla")));
+    if (entry.is_directory()) {
+      folder.make_folder(relative);
+    } else {
+      folder.write(relative, read_file(utf8_path(entry.path())));
+    }
+  }
+}
+
+// Every file call of a game, from the probe to the save, with the
+// writability probe and the removal of what a killed save left behind: any
+// one that bypassed the long form would miss the folder and stop the game,
+// move it to the player's tree or leave the litter.
+TEST(LongPaths, ATreeDeeperThan260CharactersIsFoundPlayedAndSaved) {
+  LongFolder deep, players;
+  ASSERT_TRUE(deep.hidden_from_short_paths()) << "this system reaches the folder without the long form";
+  put_tree(DataTree(), deep);
+  deep.write("Tramberla/Dati/Classifica.txt.tmp-99999-0", "left by a killed save");
+  ASSERT_GT(deep.root().size(), 300u);
+  DriverOptions options;
+  options.candidates = std::vector<std::string>{deep.root()};
+  options.player_folder = players.root();
+  Driver d(options);
+  ASSERT_EQ(d.start(), "ready");
+  EXPECT_EQ(d.window().startup_notice, "");
+  EXPECT_EQ(send(d, "get lblDir"), deep.root());
+  begin_game(d);
+  play_perfect_game(d);
+  send(d, "key 27");
+  send(d, "click lblEsci 0");
+  EXPECT_EQ(send(d, "advance 1500"), "exited");
+  EXPECT_NE(deep.read("Tramberla/Dati/Classifica.txt"), starting_leaderboard_bytes());
+  std::vector<std::string> names = deep.names("Tramberla/Dati");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Classifica.txt", "Impostazioni.txt"}));
+  EXPECT_TRUE(players.names("").empty()) << "the tree was writable: no player's copy";
+}
+
+// The player's copy of a shared tree, both deeper than 260 characters:
+// folders made, pictures copied, the two files copied once.
+TEST(LongPaths, ThePlayersCopyOfADeepSharedTreeIsMadeInADeepFolder) {
+  LongFolder shared, players;
+  ASSERT_TRUE(shared.hidden_from_short_paths());
+  put_tree(DataTree(), shared);
+  DriverOptions options;
+  options.candidates = std::vector<std::string>{shared.root()};
+  options.shared_candidates = 1;
+  options.player_folder = players.root();
+  Driver d(options);
+  ASSERT_EQ(d.start(), "ready");
+  EXPECT_EQ(d.window().startup_notice, "");
+  EXPECT_EQ(send(d, "get lblDir"), players.root());
+  EXPECT_EQ(players.read("Tramberla/Carte/07.jpg"), "card 7");
+  EXPECT_EQ(players.read("Tramberla/Dati/Classifica.txt"), starting_leaderboard_bytes());
+}
+
 // One named mutex per folder, however the folder is spelt.
 TEST(WindowsFolderClaims, OneFolderHoweverSpeltHasOneHolderUntilItLetsGo) {
   DataTree tree;
@@ -158,7 +244,7 @@ TEST(WindowsFiles, ADeviceIsNoFileOfTheGames) {
             "Impossibile leggere il file «NUL»: non è un file normale.");
 }
 
-TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCThenLocalAppDataWithTheProgramsFolderAsFallback) {
+TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCWithTheProgramsFolderAsFallbackAndLocalAppDataForThePlayer) {
   const std::wstring local = L"C:\\Users\\Àngela\\AppData\\Local";
   wchar_t saved[32768];
   const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, 32768);
@@ -172,9 +258,7 @@ TEST(WindowsFolders, TheSevenProgramFoldersOfDriveCThenLocalAppDataWithTheProgra
   EXPECT_EQ(f.player, utf8(local) + "\\");
   ASSERT_FALSE(f.program.empty());
   EXPECT_TRUE(fs::exists(native_path(f.program + "tramberla_tests.exe"))) << f.program;
-  const std::vector<std::string> order = f.probe_order();
-  EXPECT_EQ(order.size(), 8u);
-  EXPECT_EQ(order.back(), f.player);
+  EXPECT_EQ(f.probe_order(), f.shared);
 }
 
 TEST(CopiedPlayerFolder, ThePicturesSoundsAndTunesAreCopiedWhenMissingAndThePlayersOwnAreKept) {

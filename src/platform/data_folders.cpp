@@ -33,7 +33,7 @@ void add_once(std::vector<std::string>& list, const std::string& folder) {
 
 std::vector<std::string> DataFolders::probe_order() const {
   std::vector<std::string> order = shared;
-  if (!player.empty()) add_once(order, player);
+  if (player_probed && !player.empty()) add_once(order, player);
   if (program_probed && !program.empty()) add_once(order, program);
   return order;
 }
@@ -77,6 +77,7 @@ DataFolders windows_data_folders_from(const WindowsFolderSources& s) {
   }
   if (s.local_app_data && windows_absolute(*s.local_app_data)) f.player = with_backslash(*s.local_app_data);
   if (windows_absolute(s.program_dir)) f.program = with_backslash(s.program_dir);
+  f.player_probed = false;
   f.program_probed = false;
   return f;
 }

@@ -16,6 +16,10 @@ struct DataFolders {
   // The player's own data folder ($XDG_DATA_HOME/, %LOCALAPPDATA%\); empty
   // when the system names none.
   std::string player;
+  // Whether the player's folder is a candidate, which wins over every shared
+  // one. Where it is not, its tree serves only in place of a tree the game
+  // must not write into: a shared one, or one the player cannot write.
+  bool player_probed = true;
   // The folder that holds the program (a build folder, an unpacked copy);
   // empty when unknown. It is the fallback (Platform::fallback_root) when
   // neither a candidate nor the working folder holds the tree.
@@ -51,8 +55,10 @@ struct WindowsFolderSources {
 };
 
 // The program folders of Windows in their English, Italian and misspelt
-// forms, then the player's %LOCALAPPDATA%\; the program's folder is only the
-// fallback, since an unpacked copy may sit in any of them.
+// forms; the program's folder is only the fallback, since an unpacked copy
+// may sit in any of them. The player's %LOCALAPPDATA%\ is no candidate:
+// every unpacked copy (a second folder, a USB stick) would play with the
+// data kept there once it exists, instead of with its own tree.
 DataFolders windows_data_folders_from(const WindowsFolderSources& sources);
 
 // This process's folders: its environment, its install prefix, its location.

@@ -73,6 +73,11 @@ void check_picture_readable(const std::string& path);
 // player make links, copied from them where it does not.
 std::unique_ptr<PlayerDataFolder> native_player_folder(std::string player_root);
 
+// The name under which the system's own file calls, and the libraries that
+// open files themselves (SDL's), reach `path`: on Windows its "\\?\" form
+// (long_path), which reaches past 260 characters; elsewhere the path itself.
+std::string system_file_name(const std::string& path);
+
 // The program's arguments, without its own name, in UTF-8 whatever the
 // system's code page.
 std::vector<std::string> program_arguments(int argc, char** argv);

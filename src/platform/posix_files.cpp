@@ -379,6 +379,8 @@ void check_picture_readable(const std::string& path) {
   if (n == 0) fail_picture(path, "il file è vuoto");
 }
 
+std::string system_file_name(const std::string& path) { return path; }
+
 std::vector<std::string> program_arguments(int argc, char** argv) {
   // The bytes as given: a POSIX program's arguments need no conversion.
   return std::vector<std::string>(argv + 1, argv + argc);

@@ -60,7 +60,7 @@ std::string open_failure(const std::wstring& name) {
 // behind by a crash is skipped.
 HANDLE create_unique(const std::string& prefix, DWORD access, DWORD flags, std::wstring& name) {
   static std::atomic<unsigned> count{0};
-  const std::wstring base = wide(prefix) + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+  const std::wstring base = long_path(prefix) + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-";
   for (int tries = 0; tries < 100; ++tries) {
     name = base + std::to_wstring(count++);
     const HANDLE h = CreateFileW(name.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
@@ -72,6 +72,13 @@ HANDLE create_unique(const std::string& prefix, DWORD access, DWORD flags, std::
 
 bool in_use(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
 
+// A path as Windows shows it to people, without the "\\?\" of long paths.
+std::wstring without_long_prefix(std::wstring name) {
+  if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + name.substr(7);
+  if (name.rfind(L"\\\\?\\", 0) == 0) return name.substr(4);
+  return name;
+}
+
 // The path that an open file or folder really has, with links, junctions
 // and short names resolved, without the "\\?\" that the call puts first;
 // empty when it cannot tell.
@@ -80,12 +87,7 @@ std::wstring final_name(HANDLE h) {
   for (;;) {
     const DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), VOLUME_NAME_DOS);
     if (n == 0) return {};
-    if (n < buf.size()) {
-      std::wstring name(buf.data(), n);
-      if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + name.substr(7);
-      if (name.rfind(L"\\\\?\\", 0) == 0) return name.substr(4);
-      return name;
-    }
+    if (n < buf.size()) return without_long_prefix(std::wstring(buf.data(), n));
     buf.resize(n);
   }
 }
@@ -109,10 +111,14 @@ std::wstring lower_case(std::wstring text) {
 // relative path, a short name, a link): its full final path in lower case,
 // as NTFS compares names. Empty when the folder cannot be opened.
 std::wstring folder_key(const std::string& folder) {
-  const HANDLE h = open_to_look_at(wide(folder.empty() ? "." : folder));
+  const std::wstring path = long_path(folder.empty() ? "." : folder);
+  const HANDLE h = open_to_look_at(path);
   if (h == INVALID_HANDLE_VALUE) return {};
   std::wstring name = final_name(h);
   CloseHandle(h);
+  // Where the system cannot tell (Wine, past 260 characters), the full path
+  // stands for the folder: links and short names are then told apart.
+  if (name.empty()) name = without_long_prefix(path);
   while (name.size() > 1 && name.back() == L'\\') name.pop_back();
   return lower_case(name);
 }
@@ -215,6 +221,87 @@ std::string utf8(std::wstring_view text) {
   return out;
 }
 
+namespace {
+
+bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// "C:\" or "C:/".
+bool drive_absolute(std::wstring_view path) {
+  return path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+         path[1] == L':' && is_separator(path[2]);
+}
+
+// "\\server\share\...", either separator.
+bool network_path(std::wstring_view path) {
+  return path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) && !is_separator(path[2]);
+}
+
+// `root` followed by the parts of `rest`: "." dropped, ".." taking the part
+// before it away but never the root, one backslash between parts, and a
+// separator at the end kept (a folder prefix stays one). Nothing else is
+// touched: "\\?\" takes every name as it stands.
+std::wstring joined(std::wstring root, std::wstring_view rest) {
+  std::vector<std::wstring_view> parts;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = start;
+    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    const std::wstring_view part = rest.substr(start, end - start);
+    if (part == L"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != L".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) root += L'\\';
+    root += parts[i];
+  }
+  if (!parts.empty() && is_separator(rest.back())) root += L'\\';
+  return root;
+}
+
+}  // namespace
+
+std::wstring long_path(std::string_view utf8_path) {
+  const std::wstring path = wide(utf8_path);
+  if (path.empty()) return path;
+  // Already the system's own: "\\?\" names, "\\.\" devices.
+  if (path.size() >= 4 && is_separator(path[0]) && is_separator(path[1]) && (path[2] == L'?' || path[2] == L'.') &&
+      is_separator(path[3])) {
+    return path;
+  }
+  if (drive_absolute(path)) {
+    return joined(L"\\\\?\\" + path.substr(0, 2) + L"\\", std::wstring_view(path).substr(3));
+  }
+  if (network_path(path)) {
+    // The server and the share are the root, which ".." does not leave.
+    size_t at = 2;
+    std::wstring root = L"\\\\?\\UNC";
+    for (int part = 0; part < 2 && at < path.size(); ++part) {
+      size_t end = at;
+      while (end < path.size() && !is_separator(path[end])) ++end;
+      root += L'\\';
+      root.append(path, at, end - at);
+      at = end + 1;
+    }
+    if (at > path.size()) return root;
+    root += L'\\';
+    return joined(std::move(root), std::wstring_view(path).substr(at));
+  }
+  // Relative to the working folder, or to the working folder's drive: the
+  // system completes it, and says which device a name such as NUL means.
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD n = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return path;
+  full.resize(n);
+  if (drive_absolute(full) || network_path(full)) return long_path(utf8(full));
+  return full;
+}
+
 std::string reason_for_windows_error(unsigned long code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
@@ -279,14 +366,14 @@ std::optional<std::string> NativeFiles::stored_name(const std::string& path) con
   // A wildcard would have another file answer for this one.
   if (path.find_first_of("*?") != std::string::npos) return std::nullopt;
   WIN32_FIND_DATAW found;
-  const HANDLE h = FindFirstFileW(wide(path).c_str(), &found);
+  const HANDLE h = FindFirstFileW(long_path(path).c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   FindClose(h);
   return utf8(found.cFileName);
 }
 
 std::string NativeFiles::read_whole(const std::string& path) const {
-  const std::wstring name = wide(path);
+  const std::wstring name = long_path(path);
   // Shared for deletion: another copy of the game may replace the file
   // meanwhile, which leaves this reading whole.
   const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -337,7 +424,7 @@ void NativeFiles::write_atomically(const std::string& path, std::string_view byt
   // Through a link to the file it leads to, the temporary file beside that
   // one so that the rename stays on its volume.
   const std::string target = final_path(path);
-  const std::wstring target_name = wide(target);
+  const std::wstring target_name = long_path(target);
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   if (broken(WriteStep::Create)) fail_file("scrivere", path, injected);
@@ -400,7 +487,7 @@ std::string NativeFiles::save_obstacle(const std::string& path) const {
 }
 
 std::string NativeFiles::final_path(const std::string& path) const {
-  const std::wstring name = wide(path);
+  const std::wstring name = long_path(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
   const HANDLE h = open_to_look_at(name);
@@ -438,7 +525,7 @@ void NativeFiles::remove_stale_temporaries(const std::string& path) {
   if (!claims_->holds(folder_key(folder))) return;
   const std::wstring temp_prefix = wide(target.substr(folder.size()) + ".tmp-");
   const std::wstring trial_prefix = wide(std::string(kTrialPrefix) + "-");
-  const std::wstring where = wide(folder);
+  const std::wstring where = long_path(folder);
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW((where + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -453,7 +540,7 @@ void NativeFiles::remove_stale_temporaries(const std::string& path) {
 }
 
 void check_picture_readable(const std::string& path) {
-  const std::wstring name = wide(path);
+  const std::wstring name = long_path(path);
   const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail_picture(path, open_failure(name));
@@ -469,6 +556,8 @@ void check_picture_readable(const std::string& path) {
   if (!read) fail_picture(path, reason);
   if (n == 0) fail_picture(path, "il file è vuoto");
 }
+
+std::string system_file_name(const std::string& path) { return utf8(long_path(path)); }
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
   // argv comes in the ANSI code page, which cannot hold every name; the

@@ -12,7 +12,7 @@
 namespace tramberla {
 namespace {
 
-DWORD attributes(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
+DWORD attributes(const std::string& path) { return GetFileAttributesW(long_path(path).c_str()); }
 bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
 bool is_folder(const std::string& path) {
   const DWORD a = attributes(path);
@@ -40,7 +40,7 @@ void make_folders(const std::string& folder) {
        sep = folder.find_first_of("\\/", sep + 1)) {
     const std::string part = folder.substr(0, sep);
     if (is_folder(part)) continue;
-    if (!CreateDirectoryW(wide(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!CreateDirectoryW(long_path(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
       fail_to_create("la cartella", part, reason_for_windows_error(GetLastError()));
     }
     if (!exists(part)) fail_to_create("la cartella", part, reason_for_windows_error(GetLastError()));
@@ -52,7 +52,7 @@ void make_folders(const std::string& folder) {
 std::vector<WIN32_FIND_DATAW> entries(const std::string& folder) {
   std::vector<WIN32_FIND_DATAW> found;
   WIN32_FIND_DATAW entry;
-  const HANDLE h = FindFirstFileW(wide(folder + "/*").c_str(), &entry);
+  const HANDLE h = FindFirstFileW(long_path(folder + "/*").c_str(), &entry);
   if (h == INVALID_HANDLE_VALUE) return found;
   do {
     const std::wstring_view name = entry.cFileName;
@@ -70,15 +70,15 @@ void remove_tree(const std::string& folder) {
         !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       remove_tree(path);
     } else {
-      SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(wide(path).c_str());
+      SetFileAttributesW(long_path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(long_path(path).c_str());
     }
   }
-  RemoveDirectoryW(wide(folder).c_str());
+  RemoveDirectoryW(long_path(folder).c_str());
 }
 
 void copy_tree(const std::string& from, const std::string& to) {
-  if (!CreateDirectoryW(wide(to).c_str(), nullptr))
+  if (!CreateDirectoryW(long_path(to).c_str(), nullptr))
     fail_to_create("la cartella", to, reason_for_windows_error(GetLastError()));
   for (const WIN32_FIND_DATAW& entry : entries(from)) {
     const std::string name = utf8(entry.cFileName);
@@ -87,7 +87,7 @@ void copy_tree(const std::string& from, const std::string& to) {
       if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) copy_tree(from + "/" + name, to + "/" + name);
       continue;
     }
-    if (!CopyFileW(wide(from + "/" + name).c_str(), wide(to + "/" + name).c_str(), TRUE)) {
+    if (!CopyFileW(long_path(from + "/" + name).c_str(), long_path(to + "/" + name).c_str(), TRUE)) {
       throw FatalError("Impossibile copiare il file «" + shown_path(from + "/" + name) + "» in «" + shown_path(to) +
                        "»: " + reason_for_windows_error(GetLastError()) + ".");
     }
@@ -109,7 +109,7 @@ void copy_folder_when_missing(const std::string& from, const std::string& to) {
     remove_tree(temp);
     throw;
   }
-  if (!MoveFileExW(wide(temp).c_str(), wide(to).c_str(), 0)) {
+  if (!MoveFileExW(long_path(temp).c_str(), long_path(to).c_str(), 0)) {
     const DWORD err = GetLastError();
     remove_tree(temp);
     if (is_folder(to)) return;  // another copy of the game was quicker

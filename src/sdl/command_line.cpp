@@ -19,15 +19,19 @@ std::string help_text(const DataFolders& folders) {
       "Cartelle dei dati, in quest'ordine; vale l'ultima che contiene\n"
       "Tramberla/Dati/Classifica.txt, e se nessuna la contiene la cartella di lavoro:\n";
   for (const std::string& folder : folders.shared) text += "  " + folder + "  (comune)\n";
-  if (!folders.player.empty()) text += "  " + folders.player + "  (del giocatore)\n";
-  if (!folders.program.empty()) text += "  " + folders.program + "  (del programma)\n";
+  if (folders.player_probed && !folders.player.empty()) text += "  " + folders.player + "  (del giocatore)\n";
+  if (folders.program_probed && !folders.program.empty()) text += "  " + folders.program + "  (del programma)\n";
+  if (!folders.program_probed && !folders.program.empty()) {
+    text += "e se nemmeno lì, la cartella del programma:\n  " + folders.program + "\n";
+  }
   if (!folders.player.empty()) {
     text +=
-        "I dati di una cartella comune non vengono mai modificati: il gioco prepara\n"
-        "in " +
+        "I dati di una cartella comune, o di una in cui non si può scrivere, non\n"
+        "vengono mai modificati: il gioco prepara in " +
         folders.player +
-        "Tramberla/ la classifica e le impostazioni del giocatore,\n"
-        "con i collegamenti a immagini, suoni e musiche comuni.\n";
+        "Tramberla/\n"
+        "la classifica e le impostazioni del giocatore, con " +
+        (folders.player_probed ? "i collegamenti a" : "una copia di") + " immagini, suoni e musiche.\n";
   }
   text +=
       "\n"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdl/game_file.h"
+
 namespace tramberla::sdl {
 
 int font_pixel_size(float points) {
@@ -12,8 +14,7 @@ int font_pixel_size(float points) {
 namespace {
 
 bool readable(const std::string& file) {
-  // SDL opens the font the same way, with a UTF-8 name on every system.
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_RWops* rw = open_game_file(file);
   if (rw) SDL_RWclose(rw);
   return rw != nullptr;
 }
@@ -38,7 +39,7 @@ std::string font_file_in(const std::vector<std::string>& folders, FontFace face,
 
 std::string first_font_with(const std::vector<std::string>& files, char32_t character) {
   for (const std::string& file : files) {
-    FontPtr font(TTF_OpenFont(file.c_str(), 12));
+    FontPtr font(TTF_OpenFontRW(open_game_file(file), 1, 12));
     if (font && TTF_GlyphIsProvided32(font.get(), character)) return file;
   }
   return {};
@@ -46,7 +47,7 @@ std::string first_font_with(const std::vector<std::string>& files, char32_t char
 
 TTF_Font* FontCache::open(const std::string& file, int pixel_size) {
   // At 72 DPI a point is a pixel, so the pixel size goes in as it is.
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFontDPI(file.c_str(), pixel_size, 72, 72);
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFontDPIRW(open_game_file(file), 1, pixel_size, 72, 72);
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   return font;
 }

@@ -18,6 +18,7 @@
 #endif
 
 #include "base/platform.h"
+#include "sdl/game_file.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/tunes.h"
 
@@ -179,7 +180,7 @@ class MixerMusicTunes final : public Tunes {
         [](void* data) -> int {
           std::unique_ptr<std::shared_ptr<Player::Load>> mine(static_cast<std::shared_ptr<Player::Load>*>(data));
           Player::Load& l = **mine;
-          l.music = Mix_LoadMUS(l.path.c_str());
+          l.music = Mix_LoadMUS_RW(open_game_file(l.path), 1);
           l.done = true;
           post_audio_event(kTuneReady);
           return 0;

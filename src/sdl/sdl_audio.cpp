@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "sdl/game_file.h"
 #include "sdl/system.h"
 
 namespace tramberla::sdl {
@@ -36,7 +37,7 @@ namespace {
 // file that is there holds no sound.
 std::string read_sound(const std::string& path, std::string& problem) {
   std::string bytes;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = open_game_file(path);
   if (!rw) return bytes;  // a missing sound is silence and nothing else
   // No sound of the game comes near this; a larger file is no sound.
   constexpr Sint64 kMostBytes = Sint64{64} << 20;

@@ -8,6 +8,7 @@
 #include "base/fatal_error.h"
 #include "platform/native.h"
 #include "sdl/builtin_images.h"
+#include "sdl/game_file.h"
 #include "sdl/picture_decoder.h"
 #include "sdl/shapes.h"
 
@@ -28,7 +29,7 @@ struct RwCloser {
 // paths on every system). check_picture_readable() has given the system's
 // reason for a file that cannot be opened.
 std::string read_picture_file(const std::string& path) {
-  const std::unique_ptr<SDL_RWops, RwCloser> rw(SDL_RWFromFile(path.c_str(), "rb"));
+  const std::unique_ptr<SDL_RWops, RwCloser> rw(open_game_file(path));
   if (!rw) fail_picture(path, "il file non si può leggere");
   if (SDL_RWsize(rw.get()) > kMaxPictureBytes) fail_picture(path, "il file è troppo grande (oltre 64 MB)");
   std::string bytes;

@@ -1,11 +1,16 @@
 #!/bin/bash
 # The Windows zip under Wine, as a Windows player meets it: unpacked into a
-# brand-new prefix and started from another folder, it shows the start screen
-# as the Linux build does, plays a whole game and keeps the result, and ends
-# through Esc and "Sì" with status 0 and the settings rewritten in the
-# files' own format. Then the seven system folders: a tree under both
-# "C:\Program Files\" and "C:\Programmi\" is taken from "C:\Programmi\", and
-# the player's own copy goes under %LOCALAPPDATA%.
+# brand-new prefix, under a path longer than 260 characters, and started from
+# another folder, it shows the start screen as the Linux build does, plays a
+# whole game and keeps the result, and ends through Esc and "Sì" with status
+# 0 and the settings rewritten in the files' own format. Then the seven
+# system folders: a tree under both "C:\Program Files\" and "C:\Programmi\" is
+# taken from "C:\Programmi\", and the player's own copy goes under
+# %LOCALAPPDATA%, there a folder that only the long form of a path reaches.
+# With the system folders emptied, the unpacked copy plays with its own tree
+# again, the player's copy left as it was. Last, with a card back missing,
+# the report is drawn in the game's own window and its button ends the game
+# with status 1.
 # usage: windows.sh ZIP [LINUX_GAME]   (LINUX_GAME: a Linux build to compare the start screen with)
 set -u
 ZIP=$(realpath "$1")
@@ -25,13 +30,21 @@ C=$WINEPREFIX/drive_c
 TAN="201,150,103"
 SAGE="153,183,140"
 BLUE="17,17,227"
-GAMES=$C/Giochi
+# Ten names of 30 characters: with the zip's own folder and the file names,
+# every path of the game is over 300 characters long.
+LONG=$(printf '/una cartella con un nome lungo%.0s' $(seq 10))
+GAMES=$C/Giochi$LONG
 mkdir -p "$GAMES" "$C/altrove"
 unzip -q "$ZIP" -d "$GAMES" || fail "the zip does not unpack"
 EXE=$(find "$GAMES" -maxdepth 2 -name tramberla.exe | head -n1)
 [ -n "$EXE" ] || fail "no tramberla.exe in the zip"
 ROOT=$(dirname "$EXE")
 [ -f "$ROOT/Tramberla/Dati/Classifica.txt" ] || fail "no data tree beside tramberla.exe"
+# What Wine and Windows call a folder of the prefix's drive C.
+windows_path() { local p=C:${1#"$C"}; echo "${p//\//\\}"; }
+WIN_ROOT=$(windows_path "$ROOT")
+[ ${#WIN_ROOT} -gt 300 ] || fail "the game's folder is only ${#WIN_ROOT} characters deep"
+grep -aq '<longPathAware [^>]*>true</longPathAware>' "$EXE" || fail "the manifest does not declare long paths"
 
 # Started from another working folder, as a shortcut may do.
 start_windows_game() {
@@ -93,7 +106,7 @@ wait_pixel 500 258 "$TAN" || fail "no leaderboards after the game"
 BOARD=$ROOT/Tramberla/Dati/Classifica.txt
 head -c 12 "$BOARD" | od -c | grep -q '"   F   i   n   e   s   t   r   a   "  \\r  \\n' ||
   fail "the result is not first in the leaderboard file: $(head -c 40 "$BOARD" | od -c | head -n 3)"
-echo "ok: a whole game, its result kept"
+echo "ok: a whole game, its result kept, ${#WIN_ROOT} characters deep"
 
 # --- Esc, "Sì": status 0, the settings in Windows-1252 with CR LF ---
 leave_through_the_panel
@@ -110,13 +123,86 @@ for folder in "Program Files" Programmi; do
 done
 printf '"Giocatore"\r\n"Audio: No"\r\n"Musiche: S\xec"\r\n' >"$C/Programmi/Tramberla/Dati/Impostazioni.txt"
 printf '"Giocatore"\r\n"Audio: S\xec"\r\n"Musiche: S\xec"\r\n' >"$C/Program Files/Tramberla/Dati/Impostazioni.txt"
+# The player's folder over 300 characters deep, its last name ending in a
+# dot: Windows drops that dot from a path without "\\?\", so every file of
+# the player's copy (the pictures drawn from it among them) must be reached
+# through the long form, or the game misses it.
+# Wine sets the variable itself for every program it starts, from here.
+LOCAL_APP_DATA=$C/Locale$LONG/fine.
+mkdir -p "$LOCAL_APP_DATA"
+wine reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA /d "$(windows_path "$LOCAL_APP_DATA")" /f >/dev/null 2>&1 ||
+  fail "could not set %LOCALAPPDATA%"
 start_windows_game
 # The audio switch takes its colour from the settings that were read.
 [ "$(pixel 40 447)" = "$BLUE" ] || fail "the settings of C:\\Programmi\\ were not used: $(pixel 40 447)"
 leave_through_the_panel
-OWN=$(find "$C/users" -path "*/Tramberla/Dati/Impostazioni.txt" | head -n1)
-[ -n "$OWN" ] || fail "no player's own copy under the user's local application data"
-grep -q "Audio: No" "$OWN" || fail "the player's copy was not made from C:\\Programmi\\"
+OWN=$LOCAL_APP_DATA/Tramberla
+[ -f "$OWN/Dati/Impostazioni.txt" ] || fail "no player's own copy in %LOCALAPPDATA%"
+grep -q "Audio: No" "$OWN/Dati/Impostazioni.txt" || fail "the player's copy was not made from C:\\Programmi\\"
+[ -f "$OWN/Carte/Dorso Blu.jpg" ] || fail "the pictures were not copied into the player's tree"
 cmp -s "$C/Programmi/Tramberla/Dati/Classifica.txt" "$DATA/Dati/Classifica.txt" ||
   fail "the shared tree under C:\\Programmi\\ was written into"
-echo "ok: C:\\Programmi\\ wins over C:\\Program Files\\, the player's copy in $(dirname "$(dirname "$(dirname "$OWN")")")"
+echo "ok: C:\\Programmi\\ wins over C:\\Program Files\\, the player's copy in %LOCALAPPDATA%, $(windows_path "$OWN")"
+
+# --- With the player's copy there, the unpacked copy plays with its own tree ---
+rm -rf "$C/Program Files/Tramberla" "$C/Programmi/Tramberla"
+cp -r "$OWN" "$WORK/own-before"
+start_windows_game
+# Its own settings have the audio on: the player's copy has it off.
+[ "$(pixel 40 447)" = "255,0,0" ] || fail "the unpacked copy did not play with its own tree: $(pixel 40 447)"
+leave_through_the_panel
+diff -r "$WORK/own-before" "$OWN" >/dev/null || fail "the player's copy in %LOCALAPPDATA% was written into"
+echo "ok: with %LOCALAPPDATA%\\Tramberla there, the unpacked copy plays with its own tree"
+
+# --- A missing card back: the report drawn in the game's own window ---
+# Whatever the desktop's message box would do, the game shows the report in
+# its own window, titled "Tramberla - errore", on its own background, in a
+# panel with a button; the button ends the game with status 1.
+CREAM="255,255,236"
+# The bounding box "w h x y" of the pixels of one colour in $SHOT.
+colour_box() {
+  convert "$SHOT" -fill black +opaque "rgb($1)" -format '%@' info: | sed 's/[x+]/ /g'
+}
+mv "$ROOT/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
+(cd "$C/altrove" && exec wine "$EXE" >/dev/null 2>"$WORK/game.err") &
+GAME_PID=$!
+wid=
+for _ in $(seq 600); do
+  wid=$(xdotool search --name '^Tramberla - errore$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] && [ "$(pixel 2 2)" = "$SAGE" ] && [ "$(pixel 512 30)" = "$SAGE" ] && break
+  kill -0 "$GAME_PID" 2>/dev/null || game_ended
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled «Tramberla - errore»"
+# The panel is drawn once its text is: wait until the screen stops changing.
+SHOT="$WORK/report.png"
+before=""
+for _ in $(seq 50); do
+  import -window root "$SHOT"
+  now=$(md5sum <"$SHOT")
+  [ "$now" = "$before" ] && break
+  before=$now
+  sleep 0.1
+done
+read -r -a panel <<<"$(colour_box "$CREAM")"
+read -r -a button <<<"$(colour_box "$TAN")"
+{ [ "${panel[0]}" -gt 200 ] && [ "${panel[2]}" -ge 0 ] && [ $((panel[2] + panel[0])) -le 1024 ]; } ||
+  fail "no report panel within the screen: ${panel[*]}"
+# Lines of ink in the panel above the button: the title and the report,
+# which, with the long path of the picture, takes several lines.
+DARK="$WORK/dark"
+dark_pixels "${panel[2]}" "${panel[3]}" "${panel[0]}" $((button[3] - panel[3]))
+lines=$(awk '{ row[$2] = 1 } END { n = 0; for (y in row) if (!((y - 1) in row)) n++; print n }' "$DARK")
+[ "$lines" -ge 4 ] || fail "the report shows $lines lines of text, not the title and the whole report"
+xdotool mousemove $((button[2] + button[0] / 2)) $((button[3] + button[1] / 2)) click 1
+for _ in $(seq 100); do
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the report did not go away with its button"
+status=0
+wait "$GAME_PID" || status=$?
+GAME_PID=
+[ "$status" -eq 1 ] || fail "exit status $status after the report, not 1"
+mv "$WORK/Dorso Rosso.jpg" "$ROOT/Tramberla/Carte/Dorso Rosso.jpg"
+echo "ok: a missing card back is reported in the game's own window, its button ends the game with status 1"

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../long_folder.h"
 #include "base/fatal_error.h"
 #include "sdl/sdl_audio.h"
 #include "test_folder.h"
@@ -110,7 +112,10 @@ class DiskAudio : public ::testing::Test {
   }
 
   // Plays `path` on `channel` for a while and returns the largest sample.
-  int loudest(int channel, const fs::path& path, bool expect_sound = true);
+  int loudest(int channel, const fs::path& path, bool expect_sound = true) {
+    return loudest(channel, utf8(path), expect_sound);
+  }
+  int loudest(int channel, const std::string& file, bool expect_sound = true);
 
   // How much the disk driver has written, in milliseconds of the stream:
   // the clock the tests go by. The audio thread plays late on a busy
@@ -175,11 +180,11 @@ void play(MixerPlayer& player, int channel) {
   for (const char* command : {"Prev", "Open", "Play"}) player.command(channel, command);
 }
 
-int DiskAudio::loudest(int channel, const fs::path& path, bool expect_sound) {
+int DiskAudio::loudest(int channel, const std::string& file, bool expect_sound) {
   {
     MixerPlayer player;
     if (!player.has_device()) ADD_FAILURE() << "no disk audio device: " << SDL_GetError();
-    player.set_file(channel, utf8(path));
+    player.set_file(channel, file);
     play(player, channel);
     // A tune is loaded on a worker thread (slowly, when the soundfont is not
     // yet in the disk cache) and starts when it says it is ready.
@@ -396,6 +401,13 @@ TEST_F(DiskAudio, ASoundAskedForBeforeTheDeviceOpensSoundsWhenItDoes) {
 }
 
 TEST_F(DiskAudio, ASoundEffectIsHeard) { EXPECT_GT(loudest(5, dir_ / "tono.wav"), 1000); }
+
+TEST_F(DiskAudio, ASoundDeeperThan260CharactersIsHeard) {
+  const tramberla::test::LongFolder deep;
+  std::ifstream in(dir_ / "tono.wav", std::ios::binary);
+  deep.write("tono.wav", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  EXPECT_GT(loudest(5, deep.root() + "tono.wav"), 1000);
+}
 
 TEST_F(DiskAudio, ATuneIsHeardThroughTheSoundfont) {
   if (const std::string why = tunes_unheard(); !why.empty()) GTEST_SKIP() << why;

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../long_folder.h"
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "sdl/builtin_images.h"
@@ -115,6 +117,30 @@ TEST(Pictures, ALoadedPictureIsKeptDecoded) {
   EXPECT_EQ(s->w, 75);
   EXPECT_EQ(s->h, 118);
   EXPECT_EQ(pictures.surface(path), s);
+}
+
+std::string bytes_of(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Under a folder that a path without the long form cannot reach on Windows:
+// a picture and a font are found and read there, each through the calls
+// the game makes.
+TEST(LongPaths, APictureAndAFontDeeperThan260CharactersLoad) {
+  DataTree tree;  // brings SDL up
+  const tramberla::test::LongFolder deep;
+  deep.write("Dorso Rosso.jpg", bytes_of(tree.path("Tramberla/Carte/Dorso Rosso.jpg")));
+  SdlPictures pictures;
+  pictures.load(deep.root() + "Dorso Rosso.jpg");
+  ASSERT_NE(pictures.surface(deep.root() + "Dorso Rosso.jpg"), nullptr);
+  EXPECT_EQ(pictures.surface(deep.root() + "Dorso Rosso.jpg")->w, 75);
+
+  const std::string font = font_file(FontFace::Arial, false, false);
+  ASSERT_FALSE(font.empty());
+  deep.write("arial.ttf", bytes_of(path_of(font)));
+  EXPECT_EQ(font_file_in({deep.root()}, FontFace::Arial, false, false), deep.root() + "arial.ttf");
+  EXPECT_EQ(first_font_with({deep.root() + "arial.ttf"}, U'è'), deep.root() + "arial.ttf");
 }
 
 TEST(Pictures, EveryBuiltInPictureAndTheIconDecode) {
