@@ -141,7 +141,7 @@ TEST(DataFolders, OnWindowsThePlayersTreeStandsInOnlyForAProgramFolderOrATreeTha
     options.fallback_root = unpacked.root();
     options.player_folder = players.root();  // holds a tree already
     Driver d(options);
-    if (!c.writable) d.files().break_step(WriteStep::Create, EACCES);
+    if (!c.writable) d.files().writable_only_under(players.root());
     const InFolder no_tree_here(unpacked.path("Tramberla/Carte"));
     ASSERT_EQ(d.start(), "ready") << c.what;
     EXPECT_EQ(d.window().startup_notice, "") << c.what;

@@ -185,3 +185,61 @@ letters() {
       print top - y0, bottom - y0, left - x0, right - x0, band, dots
     }' "$DARK"
 }
+
+# --- A fatal report, drawn by the game in its own window ---
+# Waits for the game ($GAME_PID) to show its report: a window titled
+# "Tramberla - errore" on the window's own background, with a cream panel
+# and a tan button. Leaves the screenshot in $SHOT (the argument), and
+# REPORT_BUTTON ("w h x y") and REPORT_LINES, the rows of text in the panel
+# above the button; fails when there is no such report.
+report_in_window() {
+  local sage="153,183,140" wid=
+  for _ in $(seq 600); do
+    wid=$(xdotool search --name '^Tramberla - errore$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && [ "$(pixel 2 2)" = "$sage" ] && [ "$(pixel 512 30)" = "$sage" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || game_ended
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window titled «Tramberla - errore»"
+  # The panel is drawn once its text is: wait until the screen stops changing.
+  SHOT=$1
+  local before="" now
+  for _ in $(seq 50); do
+    import -window root "$SHOT"
+    now=$(md5sum <"$SHOT")
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.1
+  done
+  local panel button
+  read -r -a panel <<<"$(colour_box 255,255,236)"
+  read -r -a button <<<"$(colour_box 201,150,103)"
+  { [ "${panel[0]}" -gt 200 ] && [ "${panel[2]}" -ge 0 ] && [ $((panel[2] + panel[0])) -le "$(identify -format %w "$SHOT")" ]; } ||
+    fail "no report panel within the screen: ${panel[*]}"
+  DARK="$SHOT.dark"
+  dark_pixels "${panel[2]}" "${panel[3]}" "${panel[0]}" $((button[3] - panel[3]))
+  REPORT_LINES=$(awk '{ row[$2] = 1 } END { n = 0; for (y in row) if (!((y - 1) in row)) n++; print n }' "$DARK")
+  REPORT_BUTTON="${button[*]}"
+}
+# The bounding box "w h x y" of the pixels of one colour ("r,g,b") in $SHOT.
+colour_box() {
+  convert "$SHOT" -fill black +opaque "rgb($1)" -format '%@' info: | sed 's/[x+]/ /g'
+}
+# Clicks the middle of the report's button.
+click_report_button() {
+  local button
+  read -r -a button <<<"$REPORT_BUTTON"
+  xdotool mousemove $((button[2] + button[0] / 2)) $((button[3] + button[1] / 2)) click 1
+}
+# Waits up to 10 s for the game to end; fails unless it ends with `status`.
+wait_status() {
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end: $2"
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=
+  [ "$status" -eq "$1" ] || fail "exit status $status, not $1: $2"
+}

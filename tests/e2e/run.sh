@@ -87,62 +87,19 @@ DEEP="$WORK/una cartella dal nome piuttosto lungo/e un'altra ancora più lunga d
 mkdir -p "$DEEP"
 mv "$WORK/tramberla" "$WORK/Tramberla" "$DEEP/"
 mv "$DEEP/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
-CREAM="255,255,236"
-# The bounding box "w h x y" of the pixels of one colour in $SHOT.
-colour_box() {
-  convert "$SHOT" -fill black +opaque "rgb($1)" -format '%@' info: | sed 's/[x+]/ /g'
-}
 reported_in_window() {
   local answer=$2
   # No zenity on its PATH either, whatever this machine has.
   mkdir -p "$WORK/no-tools"
   (cd "$DEEP" && exec env PATH="$WORK/no-tools" LANG="$1" LC_ALL="$1" ./tramberla >/dev/null 2>"$WORK/game.err") &
   GAME_PID=$!
-  local wid=
-  for _ in $(seq 600); do
-    wid=$(xdotool search --name '^Tramberla - errore$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && [ "$(pixel 2 2)" = "$SAGE" ] && [ "$(pixel 512 30)" = "$SAGE" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || game_ended
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window titled «Tramberla - errore» in locale $1"
-  # The panel is drawn once its text is: wait until the screen stops changing.
-  SHOT="$WORK/report-$1.png"
-  local before=""
-  for _ in $(seq 50); do
-    import -window root "$SHOT"
-    local now
-    now=$(md5sum <"$SHOT")
-    [ "$now" = "$before" ] && break
-    before=$now
-    sleep 0.1
-  done
-  local panel button
-  read -r -a panel <<<"$(colour_box "$CREAM")"
-  read -r -a button <<<"$(colour_box "$TAN")"
-  { [ "${panel[0]}" -gt 200 ] && [ "${panel[2]}" -ge 0 ] && [ $((panel[2] + panel[0])) -le 1024 ]; } ||
-    fail "no report panel within the screen in locale $1: ${panel[*]}"
-  # Lines of ink in the panel above the button: the title and the report,
-  # which, with its long path, takes several lines at 1024 px.
-  DARK="$WORK/dark-$1"
-  dark_pixels "${panel[2]}" "${panel[3]}" "${panel[0]}" $((button[3] - panel[3]))
-  local lines
-  lines=$(awk '{ row[$2] = 1 } END { n = 0; for (y in row) if (!((y - 1) in row)) n++; print n }' "$DARK")
-  [ "$lines" -ge 4 ] || fail "the report shows $lines lines of text in locale $1, not the title and the whole report"
-  if [ "$answer" = button ]; then
-    xdotool mousemove $((button[2] + button[0] / 2)) $((button[3] + button[1] / 2)) click 1
-  else
-    xdotool key Return
-  fi
-  for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the report did not go away with its $answer in locale $1"
-  local status=0
-  wait "$GAME_PID" || status=$?
-  GAME_PID=
-  [ "$status" -eq 1 ] || fail "exit status $status after the error in locale $1"
+  report_in_window "$WORK/report-$1.png"
+  # The title and the report, which, with its long path, takes several
+  # lines at 1024 px.
+  [ "$REPORT_LINES" -ge 4 ] ||
+    fail "the report shows $REPORT_LINES lines of text in locale $1, not the title and the whole report"
+  if [ "$answer" = button ]; then click_report_button; else xdotool key Return; fi
+  wait_status 1 "after the report's $answer in locale $1"
   grep -qx "Tramberla: Impossibile caricare l'immagine «$DEEP/Tramberla/Carte/Dorso Rosso.jpg»: file non trovato." \
     "$WORK/game.err" || fail "stderr in locale $1: $(cat "$WORK/game.err")"
 }

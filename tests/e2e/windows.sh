@@ -158,51 +158,14 @@ echo "ok: with %LOCALAPPDATA%\\Tramberla there, the unpacked copy plays with its
 # Whatever the desktop's message box would do, the game shows the report in
 # its own window, titled "Tramberla - errore", on its own background, in a
 # panel with a button; the button ends the game with status 1.
-CREAM="255,255,236"
-# The bounding box "w h x y" of the pixels of one colour in $SHOT.
-colour_box() {
-  convert "$SHOT" -fill black +opaque "rgb($1)" -format '%@' info: | sed 's/[x+]/ /g'
-}
 mv "$ROOT/Tramberla/Carte/Dorso Rosso.jpg" "$WORK/Dorso Rosso.jpg"
 (cd "$C/altrove" && exec wine "$EXE" >/dev/null 2>"$WORK/game.err") &
 GAME_PID=$!
-wid=
-for _ in $(seq 600); do
-  wid=$(xdotool search --name '^Tramberla - errore$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && [ "$(pixel 2 2)" = "$SAGE" ] && [ "$(pixel 512 30)" = "$SAGE" ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || game_ended
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled «Tramberla - errore»"
-# The panel is drawn once its text is: wait until the screen stops changing.
-SHOT="$WORK/report.png"
-before=""
-for _ in $(seq 50); do
-  import -window root "$SHOT"
-  now=$(md5sum <"$SHOT")
-  [ "$now" = "$before" ] && break
-  before=$now
-  sleep 0.1
-done
-read -r -a panel <<<"$(colour_box "$CREAM")"
-read -r -a button <<<"$(colour_box "$TAN")"
-{ [ "${panel[0]}" -gt 200 ] && [ "${panel[2]}" -ge 0 ] && [ $((panel[2] + panel[0])) -le 1024 ]; } ||
-  fail "no report panel within the screen: ${panel[*]}"
-# Lines of ink in the panel above the button: the title and the report,
-# which, with the long path of the picture, takes several lines.
-DARK="$WORK/dark"
-dark_pixels "${panel[2]}" "${panel[3]}" "${panel[0]}" $((button[3] - panel[3]))
-lines=$(awk '{ row[$2] = 1 } END { n = 0; for (y in row) if (!((y - 1) in row)) n++; print n }' "$DARK")
-[ "$lines" -ge 4 ] || fail "the report shows $lines lines of text, not the title and the whole report"
-xdotool mousemove $((button[2] + button[0] / 2)) $((button[3] + button[1] / 2)) click 1
-for _ in $(seq 100); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the report did not go away with its button"
-status=0
-wait "$GAME_PID" || status=$?
-GAME_PID=
-[ "$status" -eq 1 ] || fail "exit status $status after the report, not 1"
+report_in_window "$WORK/report.png"
+# The title and the report, which, with the long path of the picture,
+# takes several lines.
+[ "$REPORT_LINES" -ge 4 ] || fail "the report shows $REPORT_LINES lines of text, not the title and the whole report"
+click_report_button
+wait_status 1 "after the report's button"
 mv "$WORK/Dorso Rosso.jpg" "$ROOT/Tramberla/Carte/Dorso Rosso.jpg"
 echo "ok: a missing card back is reported in the game's own window, its button ends the game with status 1"
