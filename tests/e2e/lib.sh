@@ -231,9 +231,10 @@ click_report_button() {
   read -r -a button <<<"$REPORT_BUTTON"
   xdotool mousemove $((button[2] + button[0] / 2)) $((button[3] + button[1] / 2)) click 1
 }
-# Waits up to 10 s for the game to end; fails unless it ends with `status`.
+# Waits up to 30 s for the game to end; fails unless it ends with the status
+# given, saying what had just been done (the second argument).
 wait_status() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
   done

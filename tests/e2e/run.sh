@@ -26,17 +26,6 @@ start_game() {
   # The rules panel shows once the splash (3 s) is over.
   wait_pixel 191 600 "$TAN" || fail "rules panel not shown: $(pixel 191 600)"
 }
-wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
-  wait "$GAME_PID"
-  local status=$?
-  GAME_PID=
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
 
 # Run 1: start screen, Esc, "Sì": the settings are written, status 0.
 touch -d '2001-01-01' "$SETTINGS"
@@ -51,7 +40,7 @@ xprop -id "$wid" WM_CLASS | grep -q '= "it.tramberla.Tramberla", "it.tramberla.T
 xdotool key Escape
 wait_pixel 440 118 "255,255,236" || fail "no exit panel: $(pixel 440 118)"
 xdotool mousemove 468 130 click 1  # lblEsci(0), "Sì"
-wait_exit
+wait_status 0 "after \"Sì\""
 [ "$(stat -c %Y "$SETTINGS")" -gt "$(date -d '2001-01-02' +%s)" ] || fail "settings not saved"
 echo "ok: start screen, exit through the panel"
 
@@ -73,7 +62,7 @@ for col in 1 2 3 4; do
 done
 import -window root "$WORK/game.png"
 xdotool key alt+F4
-wait_exit
+wait_status 0 "after a close from outside"
 [ "$(stat -c %Y "$SETTINGS")" -lt "$(date -d '2001-01-02' +%s)" ] || fail "settings saved on a close from outside"
 echo "ok: cards dealt, closed from outside without saving"
 

@@ -52,19 +52,11 @@ start_windows_game() {
   GAME_PID=$!
   wait_pixel 191 600 "$TAN" || fail "rules panel not shown: $(pixel 191 600)"
 }
-wait_exit() {
-  local status=0
-  for _ in $(seq 300); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
-  wait "$GAME_PID" || status=$?
-  GAME_PID=
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
 leave_through_the_panel() {
   xdotool key Escape
   wait_pixel 440 118 "255,255,236" || fail "no exit panel"
   xdotool mousemove 468 130 click 1  # "Sì"
-  wait_exit
+  wait_status 0 "after \"Sì\""
 }
 
 # --- The start screen, against the Linux build's ---
