@@ -5,10 +5,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "sdl/sdl_handles.h"
+#include "sdl_scene.h"
 
 namespace tramberla::sdl {
 namespace {
@@ -23,13 +23,7 @@ void start_sdl_once() {
   (void)started;
 }
 
-Rgb pixel_of(SDL_Surface* s, int x, int y) {
-  Uint32 v;
-  std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-  Uint8 r, g, b;
-  SDL_GetRGB(v, s->format, &r, &g, &b);
-  return {r, g, b};
-}
+using test::pixel_of;
 
 bool inside(const SDL_Rect& outer, const SDL_Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&

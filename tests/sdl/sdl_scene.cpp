@@ -102,14 +102,15 @@ void Scene::draw() {
   SDL_RenderPresent(renderer_);
 }
 
-Rgb Scene::pixel(int x, int y) const {
-  const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+Rgb pixel_of(SDL_Surface* s, int x, int y) {
   Uint32 v;
-  std::memcpy(&v, row + x * 4, 4);
+  std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
   Uint8 r, g, b;
-  SDL_GetRGB(v, surface_->format, &r, &g, &b);
+  SDL_GetRGB(v, s->format, &r, &g, &b);
   return {r, g, b};
 }
+
+Rgb Scene::pixel(int x, int y) const { return pixel_of(surface_, x, y); }
 
 bool near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

@@ -20,6 +20,9 @@ inline constexpr Rgb kRedBackColor{200, 30, 40};
 inline constexpr Rgb kBlueBackColor{30, 40, 200};
 inline constexpr Rgb kArticleColor{60, 160, 60};
 
+// The colour of one pixel of a 32-bit surface.
+Rgb pixel_of(SDL_Surface* s, int x, int y);
+
 // Writes a solid-colour JPEG with SDL_image.
 void write_jpeg(const std::filesystem::path& path, Rgb color, int width = 75, int height = 118);
 
