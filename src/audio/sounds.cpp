@@ -1,34 +1,27 @@
 #include "audio/sounds.h"
 
-#include <cstdio>
-
+#include "base/number_text.h"
 #include "window/window.h"
 
 namespace tramberla {
 
 std::string channel_relative_path(int c) {
-  char name[48];
   // A numbered run: the file's number in the run, or 0 when `c` lies outside.
   auto in_run = [c](int first, int count) { return c >= first && c < first + count ? c - first + 1 : 0; };
   if (const int n = in_run(kFirstSiChannel, 12)) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/SI%02d.Wav", n);
-    return name;
+    return "Tramberla/Audio/SI" + zero_padded(n, 2) + ".Wav";
   }
   if (const int n = in_run(kFirstCartaChannel, 4)) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/CARTA%d.Wav", n);
-    return name;
+    return "Tramberla/Audio/CARTA" + std::to_string(n) + ".Wav";
   }
   if (const int n = in_run(kFirstClassChannel, 4)) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/Class%d.Wav", n);
-    return name;
+    return "Tramberla/Audio/Class" + std::to_string(n) + ".Wav";
   }
   if (const int n = in_run(kFirstTuneChannel, kTunes)) {
-    std::snprintf(name, sizeof name, "Tramberla/Musiche/%02d.mid", n);
-    return name;
+    return "Tramberla/Musiche/" + zero_padded(n, 2) + ".mid";
   }
   if (const int n = in_run(kFirstNoChannel, 7)) {
-    std::snprintf(name, sizeof name, "Tramberla/Audio/NO%d.wav", n);
-    return name;
+    return "Tramberla/Audio/NO" + std::to_string(n) + ".wav";
   }
   switch (c) {
     case kChannelVia1:

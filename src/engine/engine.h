@@ -19,13 +19,14 @@ void ImgCarta_Click(Window& w, int index);
 void TmrAspettaRicopri_Timer(Window& w);
 void TmrRicopri_Timer(Window& w);
 void TmrAspettaElimina_Timer(Window& w);
-void TmrElimina_Timer(Window& w);
+// The last triple removed ends the game; the engine cannot rank it (the
+// leaderboards lie above it), so the caller hands in what does, and it runs
+// where the game's end asks for it: after the clock stops, before the start
+// screen comes back.
+void TmrElimina_Timer(Window& w, void (*rank_game)(Window&));
 void TmrTempo_Timer(Window& w);
 
 // Face picture of a card: "Tramberla/Carte/07.jpg" under the data root.
 std::string face_path(const Window& w, int card);
-
-// Numbers as the game writes them: Italian decimal comma, no trailing zeros.
-std::string format_number(double value);
 
 }  // namespace tramberla

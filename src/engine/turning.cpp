@@ -1,7 +1,6 @@
 #include "audio/playlist.h"
 #include "audio/sounds.h"
 #include "engine/engine.h"
-#include "results/results.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -15,14 +14,14 @@ void end_run(GameState& g) {
   g.lblSulTavolo = 0;
 }
 
-void end_game(Window& w) {
+void end_game(Window& w, void (*rank_game)(Window&)) {
   GameState& g = w.state;
   if (w.music_on()) stop_playlist(w);
   g.lblTempo.mark = false;
   w.stop_timer(TimerId::TmrTempo);
   g.lblPuoiGiocare = false;
   w.hide(w.ids.FraRegole);
-  FinePartita(w);
+  rank_game(w);
   w.show(w.ids.FraClassifica);
   w.show(w.ids.FraCasella);
   w.set_caption(w.ids.lblScritteVarie[2], kShowRules);
@@ -55,7 +54,7 @@ void TmrRicopri_Timer(Window& w) {
   if (w.sound_on()) SuonaCarta(w);
 }
 
-void TmrElimina_Timer(Window& w) {
+void TmrElimina_Timer(Window& w, void (*rank_game)(Window&)) {
   GameState& g = w.state;
   const int k = ++g.lblRicopri;
   const int s = g.lblClick[k];
@@ -70,7 +69,7 @@ void TmrElimina_Timer(Window& w) {
     if (g.lblTrisRisolti != kArticles) {
       g.lblPuoiGiocare = true;
     } else {
-      end_game(w);
+      end_game(w, rank_game);
     }
   }
   if (w.sound_on()) SuonaVia(w);

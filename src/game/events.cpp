@@ -132,7 +132,7 @@ void dispatch_timer(Window& w, int timer) {
       TmrAspettaElimina_Timer(w);
       break;
     case TimerId::TmrElimina:
-      TmrElimina_Timer(w);
+      TmrElimina_Timer(w, FinePartita);
       break;
     case TimerId::TmrRetro:
       TmrRetro_Timer(w);

@@ -27,6 +27,11 @@ void Form_Load(Window& w);
 
 void TmrSplash_Timer(Window& w);
 
+// Enter in the name box starts a game: the table is laid, the last result's
+// highlights go, the engine deals and the playlist starts. Every other key
+// is left to the box.
+void TxtGiocatore_KeyDown(Window& w, int key_code, int shift);
+
 // The rules text and the credit text set at start-up.
 std::string rules_text();
 extern const char* const kCreditText;

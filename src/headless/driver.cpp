@@ -7,6 +7,7 @@
 
 #include "base/fatal_error.h"
 #include "base/keys.h"
+#include "base/number_text.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "platform/data_folders.h"

@@ -1,12 +1,9 @@
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "audio/sounds.h"
 #include "base/fatal_error.h"
-#include "engine/engine.h"
+#include "base/number_text.h"
 #include "results/results.h"
 #include "window/window.h"
 
@@ -65,22 +62,7 @@ int placement_code(int pos_cost, int pos_time) {
 
 }  // namespace
 
-std::optional<double> read_leaderboard_number(const std::string& text) {
-  std::string c_locale = text;
-  for (char& ch : c_locale) {
-    if (ch == ',') ch = '.';
-  }
-  const char* begin = c_locale.c_str();
-  while (*begin == ' ') ++begin;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(begin, &end);
-  while (end && *end == ' ') ++end;
-  const bool ok = *begin != '\0' && end && *end == '\0' && c_locale.find_first_of("xXpP") == std::string::npos &&
-                  std::isfinite(value);
-  if (!ok) return std::nullopt;
-  return value;
-}
+std::optional<double> read_leaderboard_number(const std::string& text) { return read_number(text); }
 
 double leaderboard_number(const Window& w, const std::string& text) {
   const std::optional<double> value = read_leaderboard_number(text);

@@ -1,5 +1,4 @@
-// The leaderboards, their file, the ranking of a finished game and the name
-// entry that starts a game.
+// The leaderboards, their file and the ranking of a finished game.
 #pragma once
 
 #include <optional>
@@ -15,9 +14,6 @@ struct Window;
 void CaricaClassifica(Window& w);
 void SalvaClassifica(Window& w);
 void FinePartita(Window& w);
-
-// Enter in the name box starts a game; every other key is left to the box.
-void TxtGiocatore_KeyDown(Window& w, int key_code, int shift);
 
 inline constexpr const char* kLeaderboardFile = "Tramberla/Dati/Classifica.txt";
 

@@ -2,7 +2,7 @@
 #include "audio/sounds.h"
 #include "base/keys.h"
 #include "engine/engine.h"
-#include "results/results.h"
+#include "game/game.h"
 #include "window/window.h"
 
 namespace tramberla {
