@@ -132,7 +132,7 @@ class Rig {
 
   VirtualClock clock_{1, {12, 0, 0}};
   RecordingPlayer player_;
-  PosixFiles files_;
+  NativeFiles files_;
   FixedScreen screen_;
   sdl::FontCache fonts_;
   std::unique_ptr<sdl::SdlPictures> pictures_;
