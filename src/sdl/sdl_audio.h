@@ -36,9 +36,8 @@ class MixerPlayer : public MediaPlayer, private AudioDevice {
   // The device is opened once and parked while there is nothing to hear: a
   // running device wakes the audio thread dozens of times a second, and
   // opening it again would cost the game's thread a stall every time. The
-  // mixer and the tunes announce what happened with this event; the event
-  // loop hands it back here, on the game's thread.
-  Uint32 event_type() const { return audio_event_type(); }
+  // mixer and the tunes announce what happened with an audio event
+  // (tunes.h); the event loop hands it back here, on the game's thread.
   void on_event(const SDL_Event& event);
   // The program ends `ms` from now: whatever sounds fades out so as to fall
   // silent just then (the farewell fanfare is longer than the time the exit

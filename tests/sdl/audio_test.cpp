@@ -159,7 +159,7 @@ bool pump_until(MixerPlayer& player, Done done) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 10)) {
       player.on_event(event);
-      if (event.type == player.event_type() && event.user.code == kSoundFinished) ++finished;
+      if (event.type == audio_event_type() && event.user.code == kSoundFinished) ++finished;
     }
   }
   return true;
