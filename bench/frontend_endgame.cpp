@@ -24,9 +24,9 @@
 
 #include "game/game.h"
 #include "platform/headless.h"
-#include "sdl/fonts.h"
-#include "sdl/renderer.h"
-#include "sdl/sdl_pictures.h"
+#include "sdl/drawing/renderer.h"
+#include "sdl/pictures/sdl_pictures.h"
+#include "sdl/text/fonts.h"
 #include "window/window.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "base/keys.h"
 #include "game/game.h"
-#include "sdl/geometry.h"
-#include "sdl/name_box.h"
+#include "sdl/drawing/geometry.h"
+#include "sdl/drawing/name_box.h"
 #include "window/window.h"
 
 namespace tramberla::sdl {

@@ -16,7 +16,7 @@
 
 #include "../long_folder.h"
 #include "base/fatal_error.h"
-#include "sdl/sdl_audio.h"
+#include "sdl/audio/mixer.h"
 #include "test_folder.h"
 
 namespace tramberla::sdl {
