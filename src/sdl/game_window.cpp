@@ -32,6 +32,11 @@ GameWindow create_game_window(const DisplayScreen& screen, std::string& error) {
   // A full-screen game must not shrink to an icon when another window takes
   // the focus for a moment.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that brings the player back into the window counts: it
+  // resumes a paused game, or turns the card it lands on. SDL would drop a
+  // click that comes within moments of the focus on some systems and not
+  // on others.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The game redraws a few pictures and captions when something changes and
   // nothing in between: SDL's own software renderer does that in a couple of
   // milliseconds even at 4K, and a blink of the caret then updates only the
