@@ -9,12 +9,14 @@
 // the helpers below turn one into the other, where the numbers come in or go
 // out, and nowhere else.
 //
-// Glossary: the description of the game calls each variable by the hidden
-// label that held it. Here is where each one lives now (all on Window):
+// Glossary: the game's rules and the driver's language name each variable
+// after a hidden label of the window (lblPrezzo, lblCarta, ...), counted
+// from 1 or with a count in its slot 0. Here is where each one lives (all on
+// Window), counted from 0:
 //
 //   lblNumero(1..40) mark      deal.drawn[card]
 //   lblScelti(0)               deal.articles_drawn
-//   lblScelti(1..18)           deal.copies[copy].card, .placed (the mark)
+//   lblScelti(1..18)           deal.copies[0..17].card, .placed (the mark)
 //   lblCarta(0)                deal.slots_filled
 //   lblDistribuisci            deal.slots_shown
 //   lblCarta(1..18)            table.slots[slot].card, .face_up (the mark)
@@ -32,7 +34,7 @@
 //   lblDir                     data_root
 //   lblMusica(0)               playlist.placed_count
 //   lblMusica(1..17) mark      playlist.placed[tune]
-//   lblScelte(0)               playlist.position (kNotStarted: 0)
+//   lblScelte(0)               playlist.position (0 for kNotStarted, else position + 1)
 //   lblScelte(1..17)           playlist.order[position]
 //   lblDurata                  playlist.seconds_left (nullopt: empty)
 #pragma once
