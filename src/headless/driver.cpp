@@ -10,6 +10,7 @@
 #include "base/number_text.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "headless/box_layout.h"
 #include "platform/data_folders.h"
 #include "platform/native.h"
 #include "window/scaling.h"
@@ -231,6 +232,7 @@ Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time
 std::string Driver::start() {
   try {
     Form_Load(*window_);
+    box_layout::follow_caret(*window_);
   } catch (const FatalError& e) {
     end(1);
     return std::string("error: ") + e.what();
@@ -241,7 +243,10 @@ std::string Driver::start() {
 std::string Driver::execute(const std::string& line) {
   if (exit_status_) return "error: il programma è terminato";
   try {
-    return run(line);
+    std::string answer = run(line);
+    // The window's next frame keeps the caret in sight.
+    if (!exit_status_) box_layout::follow_caret(*window_);
+    return answer;
   } catch (const FatalError& e) {
     end(1);
     return std::string("error: ") + e.what();
@@ -313,6 +318,11 @@ std::string Driver::run(const std::string& line) {
     if (hit) {
       const Element& e = w.elements.at(*hit);
       receiver = e.index >= 0 ? e.name + " " + std::to_string(e.index) : e.name;
+    }
+    // The name box answers the press itself, with the caret where it was
+    // pressed; the click follows at the release.
+    if (hit == std::optional<int>(w.ids.TxtGiocatore)) {
+      deliver_box_press(w, box_layout::offset_at(w, static_cast<int>(*x)), 1, false);
     }
     deliver_click(w, hit);
     return after_event(receiver);
