@@ -94,7 +94,7 @@ struct Window {
   Attempt attempt;
   GameClock clock;
   Money money;
-  CardBack back = CardBack::Red;  // of the game under way, or of the next one
+  CardBack back = CardBack::Red;  // drawn at start-up, turned over by every new game
   std::string data_root;          // in front of every data path; empty: the working folder
   Playlist playlist;
 
@@ -134,7 +134,7 @@ struct Window {
   // in the element; an empty path clears the picture.
   void set_picture(int id, const std::string& path);
   // The picture of the card back of the given colour.
-  std::string card_back_path(CardBack back) const;
+  std::string card_back_path(CardBack colour) const;
   // The window's elements of slot 0..17.
   int card_picture(int slot) const { return ids.ImgCarta[slot_number(slot)]; }
   int card_frame(int slot) const { return ids.ShpCarta[slot_number(slot)]; }
