@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "sdl/final_mix.h"
 #include "sdl/midi_presets.h"
 
 namespace tramberla::sdl {
@@ -72,8 +73,9 @@ constexpr int kCloseFadeMs = 30;
 // The end of the program fades what sounds over this long.
 constexpr int kFinishFadeMs = 80;
 // SDL_mixer's own FluidSynth decoder played at this gain: the tunes keep
-// their loudness against the sound effects.
-constexpr double kGain = 1.2;
+// their loudness against the sound effects. They are mixed with the
+// effects' headroom, which the final mix gives back.
+constexpr double kGain = 1.2 / kMixHeadroom;
 // A General MIDI tune rarely sounds more than a few dozen notes at once.
 constexpr int kPolyphony = 128;
 constexpr int kResetAllControllers = 121;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "sdl/final_mix.h"
 #include "sdl/game_file.h"
 #include "sdl/system.h"
 
@@ -112,6 +113,16 @@ void fade_effect(int channel, void* stream, int len, void*) {
   }
 }
 
+// The last step of every buffer, on the audio thread. Made anew each time
+// the device opens, for its rate; touched by the audio thread only while the
+// device is open.
+std::unique_ptr<FinalMix> g_final_mix;
+int g_mix_channels = 2;
+void final_mix(void* channels, Uint8* stream, int len) {
+  const int n = *static_cast<int*>(channels);
+  g_final_mix->process(reinterpret_cast<Sint16*>(stream), len / (2 * n), n);
+}
+
 // The mixer opens its device through SDL but does not say which one it is;
 // it is the one device of this program that plays.
 SDL_AudioDeviceID mixer_device() {
@@ -167,6 +178,10 @@ void MixerPlayer::open_device() {
   Mix_QuerySpec(&rate, &format, &channels);
   rate_ = rate;
   for (Fade& f : g_fades) f.channels = channels;
+  Mix_Volume(-1, MIX_MAX_VOLUME / kMixHeadroom);
+  g_mix_channels = channels;
+  g_final_mix = std::make_unique<FinalMix>(rate);
+  Mix_SetPostMix(final_mix, &g_mix_channels);
   device_ = mixer_device();
   park();
   // The tunes need 16-bit stereo, which the mixer converts to whatever the

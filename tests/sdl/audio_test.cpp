@@ -400,6 +400,48 @@ TEST_F(DiskAudio, ASoundAskedForBeforeTheDeviceOpensSoundsWhenItDoes) {
   EXPECT_EQ(sound_ends(output()).size(), 1u);
 }
 
+// Samples at the ends of the 16-bit range: where the mix was clipped.
+int clipped(const std::vector<int>& samples) {
+  return static_cast<int>(
+      std::count_if(samples.begin(), samples.end(), [](int s) { return s >= 32767 || s <= -32767; }));
+}
+
+// The game's loudest moments at once, over its first tune: the four cards
+// of a deal, a click, a good buy, a removal, the first place's fanfare and
+// the start of a game. Each file peaks at 1 dB under full scale.
+TEST_F(DiskAudio, TheLoudestMomentsStayUnderFullScale) {
+  const std::string data = TRAMBERLA_GAME_DATA;
+  const struct {
+    int channel;
+    const char* file;
+  } sounds[] = {{13, "/Audio/CARTA1.Wav"}, {14, "/Audio/CARTA2.Wav"}, {15, "/Audio/CARTA3.Wav"},
+                {16, "/Audio/CARTA4.Wav"}, {24, "/Audio/Click.Wav"},  {1, "/Audio/SI01.Wav"},
+                {0, "/Audio/VIA1.Wav"},    {20, "/Audio/Class1.Wav"}, {25, "/Audio/Gioca1.Wav"}};
+  {
+    MixerPlayer player;
+    ASSERT_TRUE(player.has_device()) << SDL_GetError();
+    const bool with_tune = tunes_unheard().empty();
+    if (with_tune) {
+      player.set_file(27, data + "/Musiche/01.mid");
+      play(player, 27);
+      ASSERT_TRUE(pump_until(player, [&] { return player.tune_sounding(); })) << "the tune does not begin";
+    }
+    for (const auto& sound : sounds) player.set_file(sound.channel, data + sound.file);
+    for (const auto& sound : sounds) play(player, sound.channel);
+    const double from = stream_ms();
+    ASSERT_TRUE(pump_until(player, [&] { return stream_ms() >= from + 3000; }));
+  }
+  const std::vector<int> s = output();
+  EXPECT_EQ(clipped(s), 0) << "of " << s.size() << " samples";
+  int peak = 0;
+  for (int sample : s) peak = std::max(peak, std::abs(sample));
+  EXPECT_GT(peak, 26000) << "the loudest moment came out quieter than one sound alone";
+}
+
+// One sound alone keeps its level: the headroom of the mix is given back.
+// The tone peaks at 8000.
+TEST_F(DiskAudio, OneSoundKeepsItsLevel) { EXPECT_NEAR(loudest(5, dir_ / "tono.wav"), 8000, 240); }
+
 TEST_F(DiskAudio, ASoundEffectIsHeard) { EXPECT_GT(loudest(5, dir_ / "tono.wav"), 1000); }
 
 TEST_F(DiskAudio, ASoundDeeperThan260CharactersIsHeard) {
