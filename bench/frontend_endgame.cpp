@@ -68,7 +68,7 @@ class Rig {
     draw();
     advance_until(now_ + 5400 + 100);
     std::map<int, std::vector<int>> slots;
-    for (int s = 1; s <= 18; ++s) slots[w.state.lblCarta[s].value].push_back(s);
+    for (int s = 1; s <= 18; ++s) slots[w.table.slots[slot_of_number(s)].card].push_back(s);
     int triples = 0;
     for (const auto& [card, where] : slots) {
       for (int s : where) {

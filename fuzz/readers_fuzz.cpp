@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write(settings, data, size);
 
   Window w(platform);
-  w.state.lblDir = root;
+  w.data_root = root;
   try {
     CaricaClassifica(w);
     for (int row = 1; row <= 10; ++row) {

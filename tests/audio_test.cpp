@@ -47,7 +47,7 @@ TEST(Playlist, TheFirstGameStartsThePlaylistsFirstTune) {
   const int first = tune_at(d, 1);
   EXPECT_EQ(starts_and_closes_of_tunes(audio_log(d)), (Log{{26 + first, "Play"}}));
   EXPECT_EQ(send(d, "get lblScelte 0"), "1");
-  EXPECT_EQ(send(d, "get lblDurata"), std::to_string(tune_seconds(first) - 5));  // 5.4 s of dealing
+  EXPECT_EQ(send(d, "get lblDurata"), std::to_string(tune_seconds(tune_of_number(first)) - 5));  // 5.4 s of dealing
   EXPECT_EQ(send(d, "get TmrRetro"), "1");
   play_perfect_game(d);
   EXPECT_EQ(starts_and_closes_of_tunes(audio_log(d)), (Log{{26 + first, "Close"}}));
@@ -69,28 +69,28 @@ TEST(Playlist, TunesFollowTheirPlayingTimesAndWrapAround) {
   // Jump to the tune before position 17, leaving the tune timer as it runs.
   for (int position = 1; position <= 17; ++position) {
     const int tune = tune_at(d, position);
-    EXPECT_EQ(w.state.lblScelte[0], position);
-    const int left = w.state.lblDurata;
+    EXPECT_EQ(w.playlist.position, position - 1);
+    const int left = *w.playlist.seconds_left;
     send(d, "advance " + std::to_string((left - 1) * 1000));
     EXPECT_EQ(send(d, "get lblDurata"), "1");
     audio_log(d);
     send(d, "advance 1000");
     const int next = tune_at(d, position == 17 ? 1 : position + 1);
     EXPECT_EQ(starts_and_closes_of_tunes(audio_log(d)), (Log{{26 + tune, "Close"}, {26 + next, "Play"}}));
-    EXPECT_EQ(send(d, "get lblDurata"), std::to_string(tune_seconds(next)));
+    EXPECT_EQ(send(d, "get lblDurata"), std::to_string(tune_seconds(tune_of_number(next))));
   }
   EXPECT_EQ(send(d, "get lblScelte 0"), "1");
 }
 
 TEST(Playlist, TuneThreeIsReplacedAtItsSixtiethTick) {
-  EXPECT_EQ(tune_seconds(3), 60);
+  EXPECT_EQ(tune_seconds(tune_of_number(3)), 60);
   DataTree tree;
   auto s = start(tree);
   Driver& d = *s.driver;
   Window& w = d.window();
   // Stand just before tune 3's position, then move on as a game start would.
-  for (int p = 1; p <= 17; ++p) {
-    if (w.state.lblScelte[p] == 3) w.state.lblScelte[0] = p - 1;
+  for (int p = 0; p < kTunes; ++p) {
+    if (w.playlist.order[p] == tune_of_number(3)) w.playlist.position = p == 0 ? Playlist::kNotStarted : p - 1;
   }
   audio_log(d);
   cmdSuona_Click(w);

@@ -172,8 +172,8 @@ TEST(Ranking, AResultThatIsNoFiniteNumberStaysOutAndTheFileKeepsItsRows) {
     const std::string before = tree.read("Tramberla/Dati/Classifica.txt");
     auto s = start(tree);
     Window& w = s.driver->window();
-    w.state.lblPrezzo[0] = c.cost;
-    w.state.lblTempo.value = 13;
+    w.money.spent = c.cost;
+    w.clock.seconds = 13;
     EXPECT_NO_THROW(FinePartita(w)) << c.shown;
     EXPECT_EQ(cell(*s.driver, "lblCosto", c.cost_row), c.shown);
     EXPECT_EQ(cell(*s.driver, "lblNomeCosto", c.cost_row), "Giocatore");

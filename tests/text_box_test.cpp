@@ -211,6 +211,45 @@ TEST_F(NameBox, AClickFocusesTheBoxWithTheCaretWhereItWasPressed) {
   EXPECT_EQ(name(), "GioXcatore");
 }
 
+// A tap measures the name as the window does, with the advance widths of
+// the box's face (Times New Roman bold, 24 pixels on this 1024x768 screen):
+// the box spans columns 392..623, and a name that fits stands in its middle.
+TEST_F(NameBox, ATapPutsTheFocusAndTheCaretAtTheCharacterTapped) {
+  // "Giocatore", 101 pixels wide, from column 457: "Gio|catore" at 494.
+  EXPECT_EQ(send(d, "focus"), "Form");
+  EXPECT_EQ(send(d, "tap 497 696"), "TxtGiocatore");
+  EXPECT_EQ(send(d, "focus"), "TxtGiocatore");
+  EXPECT_EQ(get("TxtGiocatore caret"), "3");
+  send(d, "type X");
+  EXPECT_EQ(name(), "GioXcatore");
+
+  struct Tap {
+    int column;
+    const char* caret;
+  };
+  // "Anna Maria", 126 pixels wide, from column 445.
+  const Tap fits[] = {{400, "0"}, {448, "0"}, {465, "1"}, {505, "5"}, {545, "7"}, {620, "10"}};
+  for (const Tap& t : fits) {
+    focus_with("Anna Maria");
+    EXPECT_EQ(send(d, "tap " + std::to_string(t.column) + " 696"), "TxtGiocatore");
+    EXPECT_EQ(get("TxtGiocatore caret"), t.caret) << "column " << t.column;
+    EXPECT_EQ(get("TxtGiocatore selection"), "") << "column " << t.column;
+  }
+
+  // Sixty characters, 645 pixels: with the caret at the end the box shows
+  // the last 226 of them, after Home the first.
+  const std::string long_name = "Giovanni Rossi Giovanni Rossi Giovanni Rossi Giovanni Rossi ";
+  const Tap at_the_end[] = {{400, "39"}, {495, "48"}, {614, "59"}, {621, "60"}};
+  for (const Tap& t : at_the_end) {
+    focus_with(long_name);
+    send(d, "tap " + std::to_string(t.column) + " 696");
+    EXPECT_EQ(get("TxtGiocatore caret"), t.caret) << "column " << t.column;
+  }
+  send(d, "key 36");
+  send(d, "tap 489 696");
+  EXPECT_EQ(get("TxtGiocatore caret"), "8");
+}
+
 TEST_F(NameBox, TheCompositionReplacesTheSelectionAndWaitsForItsText) {
   focus_with("Anna");
   send(d, "key 37 shift");

@@ -213,9 +213,9 @@ def tune_seconds(header=TUNE_LENGTHS_H):
     items = [v.strip() for v in found.group(1).split(",")]
     if items and items[-1] == "":
         items.pop()
-    if not all(re.fullmatch(r"\d+", v) for v in items) or len(items) != TUNES + 1 or items[0] != "0":
-        raise Bad("%s: kTuneSeconds is not 0 and %d whole numbers of seconds" % (header, TUNES))
-    return [int(v) for v in items[1:]]
+    if not all(re.fullmatch(r"\d+", v) for v in items) or len(items) != TUNES:
+        raise Bad("%s: kTuneSeconds is not %d whole numbers of seconds" % (header, TUNES))
+    return [int(v) for v in items]
 
 
 # --- the tree --------------------------------------------------------------

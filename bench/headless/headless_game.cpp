@@ -56,7 +56,7 @@ void play_one_game(tramberla::Driver& d) {
   d.execute("key 13");
   d.execute("advance 5400");
   std::map<int, std::vector<int>> slots;
-  for (int s = 1; s <= 18; ++s) slots[d.window().state.lblCarta[s].value].push_back(s);
+  for (int s = 1; s <= 18; ++s) slots[d.window().table.slots[tramberla::slot_of_number(s)].card].push_back(s);
   int previous = 0;
   for (const auto& [card, where] : slots) {
     if (previous != 0) {

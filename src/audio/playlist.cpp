@@ -7,18 +7,14 @@
 namespace tramberla {
 namespace {
 
-static_assert(kTuneSeconds.size() == kTunes + 1);
+static_assert(kTuneSeconds.size() == kTunes);
 
-// The tune at the current position; position 0 reads its own text, "0",
-// which names no tune.
-int current_tune(const GameState& g) {
-  const int p = g.lblScelte[0];
-  return p == 0 ? 0 : g.lblScelte[p];
-}
+// Before the first tune no position names a tune.
+int current_tune(const Playlist& p) { return p.position == Playlist::kNotStarted ? kNoTune : p.order[p.position]; }
 
 void close_current_tune(Window& w) {
-  const int t = current_tune(w.state);
-  if (t >= 1 && t <= kTunes) w.platform.player->command(tune_channel(t), "Close");
+  const int t = current_tune(w.playlist);
+  if (t != kNoTune) w.platform.player->command(tune_channel(t), "Close");
 }
 
 }  // namespace
@@ -26,39 +22,41 @@ void close_current_tune(Window& w) {
 int tune_seconds(int tune) { return kTuneSeconds[tune]; }
 
 void cmdMusiche_Click(Window& w) {
-  w.state.lblMusica0 = 0;
-  w.state.lblMusica.fill(false);
+  w.playlist.placed_count = 0;
+  w.playlist.placed.fill(false);
   cmdScegliMusiche_Click(w);
 }
 
 void cmdScegliMusiche_Click(Window& w) {
-  GameState& g = w.state;
+  Playlist& p = w.playlist;
   for (;;) {
-    const int b = NumeroCasuale(w, kTunes);
-    if (!g.lblMusica[b]) {
-      g.lblMusica[b] = true;
-      g.lblMusica0 += 1;
-      g.lblScelte[g.lblMusica0] = b;
-    } else if (g.lblMusica0 == kTunes) {
+    const int tune = random_index(w, kTunes);
+    if (!p.placed[tune]) {
+      p.placed[tune] = true;
+      p.order[p.placed_count] = tune;
+      p.placed_count += 1;
+    } else if (p.placed_count == kTunes) {
       return;
     }
   }
 }
 
+// After the last position the first comes again.
 void cmdSuona_Click(Window& w) {
-  GameState& g = w.state;
+  Playlist& p = w.playlist;
   close_current_tune(w);
-  g.lblScelte[0] += 1;
-  if (g.lblScelte[0] == kTunes + 1) g.lblScelte[0] = 1;
-  const int n = g.lblScelte[g.lblScelte[0]];
-  g.lblDurata = kTuneSeconds[n];
-  SuonaCanale(w, tune_channel(n));
+  p.position = (p.position + 1) % kTunes;
+  const int tune = p.order[p.position];
+  p.seconds_left = tune_seconds(tune);
+  SuonaCanale(w, tune_channel(tune));
   w.start_timer(TimerId::TmrRetro);
 }
 
 void TmrRetro_Timer(Window& w) {
-  w.state.lblDurata -= 1;
-  if (w.state.lblDurata == 0) cmdSuona_Click(w);
+  Playlist& p = w.playlist;
+  if (!p.seconds_left) return;
+  *p.seconds_left -= 1;
+  if (*p.seconds_left == 0) cmdSuona_Click(w);
 }
 
 void stop_playlist(Window& w) {

@@ -5,7 +5,7 @@ namespace tramberla {
 
 struct Window;
 
-// Playing time of tune n in seconds, n = 1..17.
+// Playing time of tune 0..16 in seconds.
 int tune_seconds(int tune);
 
 void cmdMusiche_Click(Window& w);

@@ -26,7 +26,8 @@ inline constexpr int kFirstNoChannel = 46;  // NO1..NO7: a wasted click
 
 // The channel of the n-th file of a run that starts on `first`, n from 1.
 constexpr int nth_channel(int first, int n) { return first + n - 1; }
-constexpr int tune_channel(int tune) { return nth_channel(kFirstTuneChannel, tune); }
+// Tune 0..16 (the file 01..17).
+constexpr int tune_channel(int tune) { return kFirstTuneChannel + tune; }
 
 // The file of a channel, relative to the data root ("Tramberla/Audio/SI07.Wav").
 std::string channel_relative_path(int channel);

@@ -4,46 +4,47 @@
 
 namespace tramberla {
 
-void ImgCarta_Click(Window& w, int index) {
-  GameState& g = w.state;
-  if (!g.lblPuoiGiocare || g.lblCarta[index].mark) {
+void ImgCarta_Click(Window& w, int slot) {
+  Table::Slot& here = w.table.slots[slot];
+  if (!w.table.open || here.face_up) {
     if (w.sound_on()) SuonaCanale(w, kChannelTic);
     return;
   }
-  g.lblCarta[index].mark = true;
-  if (!g.lblTempo.mark) {
-    g.lblTempo.mark = true;
+  here.face_up = true;
+  if (!w.clock.running) {
+    w.clock.running = true;
     w.start_timer(TimerId::TmrTempo);
   }
-  const int n = ++g.lblNClick;
-  const int card = g.lblCarta[index].value;
-  w.set_picture(w.ids.ImgCarta[index], face_path(w, card));
-  g.lblClick[n] = index;
-  const double price = 2 * g.lblPrezzo[index];
-  g.lblPrezzo[index] = price;
-  g.lblPrezzo[0] += price;
+  Attempt& a = w.attempt;
+  const int nth = a.turned;  // 0: the attempt's first card
+  a.turned += 1;
+  w.set_picture(w.card_picture(slot), face_path(w, here.card));
+  a.slots[nth] = slot;
+  const double price = 2 * w.money.price_level[slot];
+  w.money.price_level[slot] = price;
+  w.money.spent += price;
 
   const bool sound = w.sound_on();
-  if (n == 1) {
-    g.lblPrimoClick = card;
+  if (nth == 0) {
+    a.first_card = here.card;
     if (sound) SuonaCarta(w);
-  } else if (n == 2) {
-    if (card == g.lblPrimoClick) {
+  } else if (nth == 1) {
+    if (here.card == a.first_card) {
       if (sound) SuonaSi2(w);
     } else {
-      g.lblPuoiGiocare = false;
-      g.lblSulTavolo = 2;
+      w.table.open = false;
+      a.on_table = 2;
       w.start_timer(TimerId::TmrAspettaRicopri);
       if (sound) SuonaCarta(w);
     }
-  } else if (card == g.lblPrimoClick) {
-    g.lblSulTavolo = 3;
-    g.lblPuoiGiocare = false;
+  } else if (here.card == a.first_card) {
+    a.on_table = 3;
+    w.table.open = false;
     w.start_timer(TimerId::TmrAspettaElimina);
     if (sound) SuonaSi1(w);
   } else {
-    g.lblPuoiGiocare = false;
-    g.lblSulTavolo = 3;
+    w.table.open = false;
+    a.on_table = 3;
     w.start_timer(TimerId::TmrAspettaRicopri);
     if (sound) SuonaNo(w);
   }

@@ -5,62 +5,65 @@
 namespace tramberla {
 
 void cmdAvvia_Click(Window& w) {
-  w.state.lblNumero.fill(false);
+  w.deal.drawn.fill(false);
   cmdScegli6_Click(w);
 }
 
 // One draw per repetition; a repeated article is simply drawn again.
 void cmdScegli6_Click(Window& w) {
-  GameState& g = w.state;
+  Deal& d = w.deal;
   for (;;) {
-    const int n = NumeroCasuale(w, kDeck);
-    if (g.lblNumero[n]) continue;
-    g.lblNumero[n] = true;
-    if (g.lblScelti[0].value != kArticles) {
-      g.lblScelti[0].value += 1;
-      g.lblScelti[g.lblScelti[0].value].value = n;
+    const int card = random_index(w, kDeck);
+    if (d.drawn[card]) continue;
+    d.drawn[card] = true;
+    if (d.articles_drawn != kArticles) {
+      d.copies[d.articles_drawn].card = card;
+      d.articles_drawn += 1;
       continue;
     }
     // The seventh distinct draw only closes the choice: it is marked but not
     // used, exactly like every further repetition would be.
-    g.lblScelti[0].value = 0;
-    for (int i = 1; i <= kArticles; ++i) {
-      g.lblScelti[6 + i].value = g.lblScelti[i].value;
-      g.lblScelti[12 + i].value = g.lblScelti[i].value;
+    d.articles_drawn = 0;
+    for (int i = 0; i < kArticles; ++i) {
+      d.copies[kArticles + i].card = d.copies[i].card;
+      d.copies[2 * kArticles + i].card = d.copies[i].card;
     }
     break;
   }
   cmdDistribuisci_Click(w);
 }
 
+// The slots are filled in order, each with a copy drawn among those not laid
+// yet; the deal ends at the first draw after the last slot is filled.
 void cmdDistribuisci_Click(Window& w) {
-  GameState& g = w.state;
+  Deal& d = w.deal;
   for (;;) {
-    const int k = NumeroCasuale(w, kSlots);
-    if (!g.lblScelti[k].mark) {
-      g.lblScelti[k].mark = true;
-      g.lblCarta[0].value += 1;
-      g.lblCarta[g.lblCarta[0].value].value = g.lblScelti[k].value;
+    Deal::Copy& copy = d.copies[random_index(w, kSlots)];
+    if (!copy.placed) {
+      copy.placed = true;
+      w.table.slots[d.slots_filled].card = copy.card;
+      d.slots_filled += 1;
       continue;
     }
-    if (g.lblCarta[0].value == kSlots) {
-      g.lblCarta[0].value = 0;
-      for (int i = 1; i <= kSlots; ++i) g.lblScelti[i].mark = false;
+    if (d.slots_filled == kSlots) {
+      d.slots_filled = 0;
+      for (Deal::Copy& c : d.copies) c.placed = false;
       return;
     }
   }
 }
 
 void TmrDistribuisci_Timer(Window& w) {
-  GameState& g = w.state;
-  const int n = ++g.lblDistribuisci;
-  w.show(w.ids.ShpCarta[n]);
-  w.show(w.ids.ImgCarta[n]);
+  Deal& d = w.deal;
+  const int slot = d.slots_shown;
+  d.slots_shown += 1;
+  w.show(w.card_frame(slot));
+  w.show(w.card_picture(slot));
   if (w.sound_on()) SuonaMazzo(w);
-  if (n == kSlots) {
+  if (d.slots_shown == kSlots) {
     if (w.sound_on()) SuonaCanale(w, NumeroCasuale(w, 2) == 1 ? kChannelGioca1 : kChannelGioca2);
-    g.lblDistribuisci = 0;
-    g.lblPuoiGiocare = true;
+    d.slots_shown = 0;
+    w.table.open = true;
     w.stop_timer(TimerId::TmrDistribuisci);
   }
 }

@@ -14,7 +14,8 @@ void cmdScegli6_Click(Window& w);
 void cmdDistribuisci_Click(Window& w);
 void TmrDistribuisci_Timer(Window& w);
 
-void ImgCarta_Click(Window& w, int index);
+// A click on the picture of slot 0..17.
+void ImgCarta_Click(Window& w, int slot);
 
 void TmrAspettaRicopri_Timer(Window& w);
 void TmrRicopri_Timer(Window& w);
@@ -26,7 +27,8 @@ void TmrAspettaElimina_Timer(Window& w);
 void TmrElimina_Timer(Window& w, void (*rank_game)(Window&));
 void TmrTempo_Timer(Window& w);
 
-// Face picture of a card: "Tramberla/Carte/07.jpg" under the data root.
+// Face picture of card 0..39: "Tramberla/Carte/07.jpg" for card 6, under
+// the data root.
 std::string face_path(const Window& w, int card);
 
 }  // namespace tramberla

@@ -7,7 +7,7 @@
 namespace tramberla {
 
 std::string face_path(const Window& w, int card) {
-  return w.data_path(std::string(kCarte) + zero_padded(card, 2) + ".jpg");
+  return w.data_path(std::string(kCarte) + zero_padded(card_number(card), 2) + ".jpg");
 }
 
 }  // namespace tramberla

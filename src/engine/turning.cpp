@@ -7,19 +7,18 @@ namespace tramberla {
 namespace {
 
 // Both runs, turning back and removal, end the attempt the same way.
-void end_run(GameState& g) {
-  g.lblClick = {};
-  g.lblRicopri = 0;
-  g.lblNClick = 0;
-  g.lblSulTavolo = 0;
+void end_run(Attempt& a) {
+  a.slots.fill(kNoSlot);
+  a.done = 0;
+  a.turned = 0;
+  a.on_table = 0;
 }
 
 void end_game(Window& w, void (*rank_game)(Window&)) {
-  GameState& g = w.state;
   if (w.music_on()) stop_playlist(w);
-  g.lblTempo.mark = false;
+  w.clock.running = false;
   w.stop_timer(TimerId::TmrTempo);
-  g.lblPuoiGiocare = false;
+  w.table.open = false;
   w.hide(w.ids.FraRegole);
   rank_game(w);
   w.show(w.ids.FraClassifica);
@@ -41,33 +40,33 @@ void TmrAspettaElimina_Timer(Window& w) {
 }
 
 void TmrRicopri_Timer(Window& w) {
-  GameState& g = w.state;
-  const int k = ++g.lblRicopri;
-  const int s = g.lblClick[k];
-  g.lblCarta[s].mark = false;
-  w.set_picture(w.ids.ImgCarta[s], w.card_back_path(g.lblDorso));
-  if (k == g.lblSulTavolo) {
+  Attempt& a = w.attempt;
+  const int slot = a.slots[a.done];
+  a.done += 1;
+  w.table.slots[slot].face_up = false;
+  w.set_picture(w.card_picture(slot), w.card_back_path(w.back));
+  if (a.done == a.on_table) {
     w.stop_timer(TimerId::TmrRicopri);
-    end_run(g);
-    g.lblPuoiGiocare = true;
+    end_run(a);
+    w.table.open = true;
   }
   if (w.sound_on()) SuonaCarta(w);
 }
 
 void TmrElimina_Timer(Window& w, void (*rank_game)(Window&)) {
-  GameState& g = w.state;
-  const int k = ++g.lblRicopri;
-  const int s = g.lblClick[k];
-  g.lblCarta[s].mark = false;
-  w.hide(w.ids.ImgCarta[s]);
-  w.set_picture(w.ids.ImgCarta[s], "");
-  w.hide(w.ids.ShpCarta[s]);
-  if (k == g.lblSulTavolo) {
+  Attempt& a = w.attempt;
+  const int slot = a.slots[a.done];
+  a.done += 1;
+  w.table.slots[slot].face_up = false;
+  w.hide(w.card_picture(slot));
+  w.set_picture(w.card_picture(slot), "");
+  w.hide(w.card_frame(slot));
+  if (a.done == a.on_table) {
     w.stop_timer(TimerId::TmrElimina);
-    end_run(g);
-    g.lblTrisRisolti += 1;
-    if (g.lblTrisRisolti != kArticles) {
-      g.lblPuoiGiocare = true;
+    end_run(a);
+    w.table.triples_removed += 1;
+    if (w.table.triples_removed != kArticles) {
+      w.table.open = true;
     } else {
       end_game(w, rank_game);
     }
@@ -75,6 +74,6 @@ void TmrElimina_Timer(Window& w, void (*rank_game)(Window&)) {
   if (w.sound_on()) SuonaVia(w);
 }
 
-void TmrTempo_Timer(Window& w) { w.state.lblTempo.value += 1; }
+void TmrTempo_Timer(Window& w) { w.clock.seconds += 1; }
 
 }  // namespace tramberla

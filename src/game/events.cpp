@@ -44,7 +44,7 @@ void deliver_click(Window& w, std::optional<int> element) {
     const Element& e = w.elements.at(*element);
     switch (click_handler(e)) {
       case ClickHandler::Card:
-        ImgCarta_Click(w, e.index);
+        ImgCarta_Click(w, slot_of_number(e.index));
         break;
       case ClickHandler::SideMenu:
         ImgClick_Click(w, e.index);

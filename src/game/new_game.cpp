@@ -9,7 +9,6 @@ namespace tramberla {
 
 void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
   if (key_code != keys::kEnter) return;
-  GameState& g = w.state;
   const ElementIds& ids = w.ids;
 
   w.platform.player->command(kChannelPomvel, "Close");
@@ -18,10 +17,10 @@ void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
   w.hide(ids.FraCasella);
   for (int id : start_screen_elements(ids)) w.hide(id);
 
-  g.lblDorso = g.lblDorso == "B" ? "R" : "B";
-  const std::string back = w.card_back_path(g.lblDorso);
-  for (int s = 1; s <= kSlots; ++s) w.set_picture(ids.ImgCarta[s], back);
-  g.lblTrisRisolti = 0;
+  w.back = w.back == CardBack::Blue ? CardBack::Red : CardBack::Blue;
+  const std::string back = w.card_back_path(w.back);
+  for (int slot = 0; slot < kSlots; ++slot) w.set_picture(w.card_picture(slot), back);
+  w.table.triples_removed = 0;
   if (w.sound_on()) SuonaCanale(w, kChannelClick);
   for (int row = 1; row <= 10; ++row) {
     for (auto column : {LeaderboardTables::NomeCosto, LeaderboardTables::Costo, LeaderboardTables::NomeTempo,
@@ -29,11 +28,11 @@ void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
       w.tables.set_colors(column, row, colors::kWhite, colors::kBlack);
     }
   }
-  for (int s = 1; s <= kSlots; ++s) g.lblPrezzo[s] = 0.5;
+  w.money.price_level.fill(kStartingPriceLevel);
   w.set_back(ids.lblRisultatoProva, colors::kWhite);
   w.set_fore(ids.lblRisultatoProva, colors::kDarkRed);
-  g.lblPrezzo[0] = 0;
-  g.lblTempo.value = 0;
+  w.money.spent = 0;
+  w.clock.seconds = 0;
   cmdAvvia_Click(w);
   w.start_timer(TimerId::TmrDistribuisci);
   if (w.music_on()) cmdSuona_Click(w);

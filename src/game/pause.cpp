@@ -13,7 +13,7 @@ constexpr TimerId kGameTimers[] = {TimerId::TmrDistribuisci, TimerId::TmrTempo, 
 }  // namespace
 
 bool game_under_way(const Window& w) {
-  if (w.state.lblPuoiGiocare) return true;
+  if (w.table.open) return true;
   for (TimerId id : kGameTimers) {
     if (w.timers.running(id)) return true;
   }

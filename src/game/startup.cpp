@@ -65,12 +65,12 @@ void claim_data_folder(Window& w) {
   }
   for (const std::string& path : data_files) files.remove_stale_temporaries(path);
   PlayerDataFolder* own = w.platform.player_data;
-  if (held && own && w.state.lblDir == own->root()) own->remove_leftovers();
+  if (held && own && w.data_root == own->root()) own->remove_leftovers();
 }
 
 void show_switch_look(Window& w, int caption, int picture, bool on) {
   w.set_back(caption, on ? colors::kRed : colors::kBlue);
-  w.set_picture(picture, w.card_back_path(on ? "R" : "B"));
+  w.set_picture(picture, w.card_back_path(on ? CardBack::Red : CardBack::Blue));
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ std::string rules_text() {
 
 void Form_Load(Window& w) {
   w.random.seed(w.platform.clock->random_seed());
-  w.state.lblDir = resolve_data_root(w);
+  w.data_root = resolve_data_root(w);
   claim_data_folder(w);
   CaricaClassifica(w);
   CaricaImpostazioni(w);
@@ -110,7 +110,7 @@ void Form_Load(Window& w) {
   place_elements(w);
   Ridimensiona(w);
   CaricaAudio(w);
-  w.state.lblDorso = NumeroCasuale(w, 2) == 1 ? "R" : "B";
+  w.back = NumeroCasuale(w, 2) == 1 ? CardBack::Red : CardBack::Blue;
   if (w.sound_on()) SuonaCanale(w, kChannelLiv);
   cmdMusiche_Click(w);
 }

@@ -10,6 +10,7 @@
 #include "base/number_text.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "headless/box_layout.h"
 #include "platform/data_folders.h"
 #include "platform/native.h"
 #include "window/scaling.h"
@@ -71,6 +72,97 @@ size_t characters(const std::string& s, size_t bytes) {
 std::string yes_no(bool b) { return b ? "Sì" : "No"; }
 std::string flag(bool b) { return b ? "1" : "0"; }
 std::string maybe(int v) { return v == 0 ? "" : std::to_string(v); }
+
+// The game's variables under their names in the driver's language (the
+// glossary in window/game_state.h) and counted as it counts them: slots
+// 1..18, the attempt's clicks 1..3, tunes and playlist positions 1..17,
+// cards by their picture's number, and index 0 of lblScelti, lblCarta,
+// lblPrezzo, lblMusica and lblScelte for a count or a total. Empty fields
+// answer "".
+constexpr int nth(int k) { return k - 1; }  // the k-th, k from 1
+std::string card_text(int card) { return std::to_string(card == kNoCard ? 0 : card_number(card)); }
+std::string maybe_card(int card) { return card == kNoCard ? "" : std::to_string(card_number(card)); }
+std::string maybe_slot(int slot) { return slot == kNoSlot ? "" : std::to_string(slot_number(slot)); }
+std::string maybe_tune(int tune) { return tune == kNoTune ? "" : std::to_string(tune_number(tune)); }
+std::string position_text(int position) { return std::to_string(position == Playlist::kNotStarted ? 0 : position + 1); }
+
+struct Indices {
+  int first, last;
+};
+constexpr Indices kNoIndex{1, 0};
+
+struct Variable {
+  std::string_view name;
+  Indices indices;
+  // The answer without a property, or with `value_property`; none for a
+  // variable that is only a mark.
+  std::string (*value)(const Window&, int index) = nullptr;
+  bool (*mark)(const Window&, int index) = nullptr;  // the answer to "mark"
+  std::string_view value_property = {};
+  bool indexed() const { return indices.first <= indices.last; }
+  bool takes(int k) const { return k >= indices.first && k <= indices.last; }
+};
+
+using W = const Window&;
+
+const Variable kVariables[] = {
+    {"lblNumero", {1, kDeck}, nullptr, [](W w, int n) { return w.deal.drawn[card_of_number(n)]; }},
+    {"lblScelti", {0, 0}, [](W w, int) { return std::to_string(w.deal.articles_drawn); }, [](W, int) { return false; }},
+    {"lblScelti",
+     {1, kSlots},
+     [](W w, int k) { return card_text(w.deal.copies[nth(k)].card); },
+     [](W w, int k) { return w.deal.copies[nth(k)].placed; }},
+    {"lblCarta", {0, 0}, [](W w, int) { return std::to_string(w.deal.slots_filled); }, [](W, int) { return false; }},
+    {"lblCarta",
+     {1, kSlots},
+     [](W w, int s) { return card_text(w.table.slots[slot_of_number(s)].card); },
+     [](W w, int s) { return w.table.slots[slot_of_number(s)].face_up; }},
+    {"lblPrezzo", {0, 0}, [](W w, int) { return format_number(w.money.spent); }},
+    {"lblPrezzo", {1, kSlots}, [](W w, int s) { return format_number(w.money.price_level[slot_of_number(s)]); }},
+    {"lblTempo", kNoIndex, [](W w, int) { return std::to_string(w.clock.seconds); },
+     [](W w, int) { return w.clock.running; }},
+    {"lblClick", {1, kCopiesPerArticle}, [](W w, int k) { return maybe_slot(w.attempt.slots[nth(k)]); }},
+    {"lblNClick", kNoIndex, [](W w, int) { return std::to_string(w.attempt.turned); }},
+    {"lblPrimoClick", kNoIndex, [](W w, int) { return maybe_card(w.attempt.first_card); }},
+    {"lblPuoiGiocare", kNoIndex, [](W w, int) { return yes_no(w.table.open); }},
+    {"lblSulTavolo", kNoIndex, [](W w, int) { return maybe(w.attempt.on_table); }},
+    {"lblRicopri", kNoIndex, [](W w, int) { return std::to_string(w.attempt.done); }},
+    {"lblTrisRisolti", kNoIndex, [](W w, int) { return std::to_string(w.table.triples_removed); }},
+    {"lblDistribuisci", kNoIndex, [](W w, int) { return std::to_string(w.deal.slots_shown); }},
+    {"lblDorso", kNoIndex, [](W w, int) { return std::string(w.back == CardBack::Red ? "R" : "B"); }},
+    {"lblDir", kNoIndex, [](W w, int) { return w.data_root; }},
+    {"lblMusica", {0, 0}, [](W w, int) { return std::to_string(w.playlist.placed_count); }},
+    {"lblMusica", {1, kTunes}, nullptr, [](W w, int t) { return w.playlist.placed[tune_of_number(t)]; }},
+    {"lblScelte", {0, 0}, [](W w, int) { return position_text(w.playlist.position); }},
+    {"lblScelte", {1, kTunes}, [](W w, int p) { return maybe_tune(w.playlist.order[nth(p)]); }},
+    {"lblDurata", kNoIndex,
+     [](W w, int) { return w.playlist.seconds_left ? std::to_string(*w.playlist.seconds_left) : std::string(); }},
+    {"mmcAudio", {0, kChannels - 1}, [](W w, int c) { return w.channel_files[c]; }, nullptr, "filename"},
+};
+
+// The answer about a variable; none when the name is no variable's (or
+// names one without indices but comes with an index), so that it is looked
+// for among the window's elements.
+std::optional<std::string> variable(const Window& w, const std::string& name, std::optional<int> index,
+                                    const std::string& property) {
+  bool named = false;
+  for (const Variable& v : kVariables) {
+    if (v.name != name) continue;
+    named = true;
+    if (v.indexed() ? !index || !v.takes(*index) : index.has_value()) continue;
+    const int i = index.value_or(-1);
+    if (property == "mark" && v.mark) return flag(v.mark(w, i));
+    if (property.empty() || property == v.value_property) {
+      return v.value ? v.value(w, i) : flag(v.mark(w, i));
+    }
+    return "error: proprietà sconosciuta: " + property;
+  }
+  if (!named) return std::nullopt;
+  for (const Variable& v : kVariables) {
+    if (v.name == name && v.indexed()) return "error: indice fuori intervallo per " + name;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -140,6 +232,7 @@ Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time
 std::string Driver::start() {
   try {
     Form_Load(*window_);
+    box_layout::follow_caret(*window_);
   } catch (const FatalError& e) {
     end(1);
     return std::string("error: ") + e.what();
@@ -150,7 +243,10 @@ std::string Driver::start() {
 std::string Driver::execute(const std::string& line) {
   if (exit_status_) return "error: il programma è terminato";
   try {
-    return run(line);
+    std::string answer = run(line);
+    // The window's next frame keeps the caret in sight.
+    if (!exit_status_) box_layout::follow_caret(*window_);
+    return answer;
   } catch (const FatalError& e) {
     end(1);
     return std::string("error: ") + e.what();
@@ -223,6 +319,11 @@ std::string Driver::run(const std::string& line) {
       const Element& e = w.elements.at(*hit);
       receiver = e.index >= 0 ? e.name + " " + std::to_string(e.index) : e.name;
     }
+    // The name box answers the press itself, with the caret where it was
+    // pressed; the click follows at the release.
+    if (hit == std::optional<int>(w.ids.TxtGiocatore)) {
+      deliver_box_press(w, box_layout::offset_at(w, static_cast<int>(*x)), 1, false);
+    }
     deliver_click(w, hit);
     return after_event(receiver);
   }
@@ -288,7 +389,6 @@ std::string Driver::run(const std::string& line) {
 
 std::string Driver::get(const std::vector<std::string>& words) {
   Window& w = *window_;
-  const GameState& g = w.state;
   if (words.size() < 2 || words.size() > 4) return "error: uso: get NOME [INDICE] [PROPRIETÀ]";
   const std::string& name = words[1];
   std::optional<int> index;
@@ -303,8 +403,6 @@ std::string Driver::get(const std::vector<std::string>& words) {
     }
   }
   const int i = index.value_or(-1);
-  auto in = [&](int lo, int hi) { return index && *index >= lo && *index <= hi; };
-  const std::string bad_index = "error: indice fuori intervallo per " + name;
 
   // Timers.
   if (auto t = timer_by_name(name)) {
@@ -312,64 +410,10 @@ std::string Driver::get(const std::vector<std::string>& words) {
     return flag(w.timers.running(*t));
   }
 
-  // Fields of the game state: value, or "mark".
-  auto marked = [&](const MarkedNumber& m, bool show_empty_zero = false) -> std::string {
-    if (property == "mark") return flag(m.mark);
-    if (!property.empty()) return "error: proprietà sconosciuta: " + property;
-    return show_empty_zero && m.value == 0 ? "" : std::to_string(m.value);
-  };
-  auto plain = [&](const std::string& v) -> std::string {
-    if (!property.empty()) return "error: proprietà sconosciuta: " + property;
-    return v;
-  };
-  if (name == "lblNumero") {
-    if (!in(1, kDeck)) return bad_index;
-    if (property.empty() || property == "mark") return flag(g.lblNumero[i]);
-    return "error: proprietà sconosciuta: " + property;
-  }
-  if (name == "lblScelti") {
-    if (!in(0, kSlots)) return bad_index;
-    return marked(g.lblScelti[i]);
-  }
-  if (name == "lblCarta") {
-    if (!in(0, kSlots)) return bad_index;
-    return marked(g.lblCarta[i]);
-  }
-  if (name == "lblPrezzo") {
-    if (!in(0, kSlots)) return bad_index;
-    return plain(format_number(g.lblPrezzo[i]));
-  }
-  if (name == "lblTempo" && !index) return marked(g.lblTempo);
-  if (name == "lblClick") {
-    if (!in(1, 3)) return bad_index;
-    return plain(maybe(g.lblClick[i]));
-  }
-  if (name == "lblNClick" && !index) return plain(std::to_string(g.lblNClick));
-  if (name == "lblPrimoClick" && !index) return plain(maybe(g.lblPrimoClick));
-  if (name == "lblPuoiGiocare" && !index) return plain(yes_no(g.lblPuoiGiocare));
-  if (name == "lblSulTavolo" && !index) return plain(maybe(g.lblSulTavolo));
-  if (name == "lblRicopri" && !index) return plain(std::to_string(g.lblRicopri));
-  if (name == "lblTrisRisolti" && !index) return plain(std::to_string(g.lblTrisRisolti));
-  if (name == "lblDistribuisci" && !index) return plain(std::to_string(g.lblDistribuisci));
-  if (name == "lblDorso" && !index) return plain(g.lblDorso);
-  if (name == "lblDir" && !index) return plain(g.lblDir);
-  if (name == "lblMusica") {
-    if (!in(0, kTunes)) return bad_index;
-    if (i == 0) return plain(std::to_string(g.lblMusica0));
-    if (property.empty() || property == "mark") return flag(g.lblMusica[i]);
-    return "error: proprietà sconosciuta: " + property;
-  }
-  if (name == "lblScelte") {
-    if (!in(0, kTunes)) return bad_index;
-    return plain(i == 0 ? std::to_string(g.lblScelte[0]) : maybe(g.lblScelte[i]));
-  }
-  if (name == "lblDurata" && !index) return plain(g.lblDurata < 0 ? "" : std::to_string(g.lblDurata));
-  if (name == "mmcAudio") {
-    if (!in(0, kChannels - 1)) return bad_index;
-    if (property.empty() || property == "filename") return w.channel_files[i];
-    return "error: proprietà sconosciuta: " + property;
-  }
+  // Variables of the game, and the audio channels.
+  if (auto answer = variable(w, name, index, property)) return *answer;
 
+  // Elements of the window.
   // Elements of the window.
   const auto id = w.elements.find(name, i);
   if (!id) return "error: nome sconosciuto: " + name + (index ? " " + std::to_string(*index) : "");

@@ -13,14 +13,14 @@ void flip_switch(Window& w, int caption, int picture, std::string_view on_text, 
   const bool on = w.elements.at(caption).caption != on_text;
   w.set_caption(caption, on ? on_text : off_text);
   w.set_back(caption, on ? colors::kRed : colors::kBlue);
-  w.set_picture(picture, w.card_back_path(on ? "R" : "B"));
+  w.set_picture(picture, w.card_back_path(on ? CardBack::Red : CardBack::Blue));
 }
 
 }  // namespace
 
 void set_exit_button(Window& w, bool down) {
   w.set_back(w.ids.lblScritteVarie[3], down ? colors::kBlue : colors::kRed);
-  w.set_picture(w.ids.ImgIniziale[5], w.card_back_path(down ? "B" : "R"));
+  w.set_picture(w.ids.ImgIniziale[5], w.card_back_path(down ? CardBack::Blue : CardBack::Red));
 }
 
 void ImgClick_Click(Window& w, int index) {

@@ -74,8 +74,8 @@ double leaderboard_number(const Window& w, const std::string& text) {
 }
 
 void FinePartita(Window& w) {
-  const std::string cost = format_number(w.state.lblPrezzo[0]);
-  const std::string time = std::to_string(w.state.lblTempo.value);
+  const std::string cost = format_number(w.money.spent);
+  const std::string time = std::to_string(w.clock.seconds);
   const std::string name = w.elements.at(w.ids.TxtGiocatore).caption;
 
   const int pos_cost = place(w, LeaderboardTables::NomeCosto, LeaderboardTables::Costo, name, cost);

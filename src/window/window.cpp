@@ -78,8 +78,8 @@ void Window::set_picture(int id, const std::string& path) {
   e.builtin = BuiltinImage::None;
 }
 
-std::string Window::card_back_path(std::string_view dorso) const {
-  return data_path(dorso == "R" ? "Tramberla/Carte/Dorso Rosso.jpg" : "Tramberla/Carte/Dorso Blu.jpg");
+std::string Window::card_back_path(CardBack colour) const {
+  return data_path(colour == CardBack::Red ? "Tramberla/Carte/Dorso Rosso.jpg" : "Tramberla/Carte/Dorso Blu.jpg");
 }
 
 int NumeroCasuale(Window& w, int n) {

@@ -91,7 +91,16 @@ struct Window {
   Platform platform;
   ElementTable elements;
   ElementIds ids;
-  GameState state;
+  // The game (window/game_state.h).
+  Deal deal;
+  Table table;
+  Attempt attempt;
+  GameClock clock;
+  Money money;
+  CardBack back = CardBack::Red;  // drawn at start-up, turned over by every new game
+  std::string data_root;          // in front of every data path; empty: the working folder
+  Playlist playlist;
+
   LeaderboardTables tables;
   TimerSet timers;
   std::array<std::string, kChannels> channel_files;  // mmcAudio(0..52) file names
@@ -119,7 +128,7 @@ struct Window {
   bool rules_shown() const;
   // The exit button was pressed and its panel is up.
   bool exit_button_down() const;
-  std::string data_path(std::string_view relative) const { return state.lblDir + std::string(relative); }
+  std::string data_path(std::string_view relative) const { return data_root + std::string(relative); }
   void start_timer(TimerId id) { timers.start(id, platform.clock->now_ms()); }
   void stop_timer(TimerId id) { timers.stop(id); }
   void show(int id, bool visible = true);
@@ -130,13 +139,18 @@ struct Window {
   // Loads the picture file (stopping the program if it cannot) and shows it
   // in the element; an empty path clears the picture.
   void set_picture(int id, const std::string& path);
-  // The card back of the given colour code ("R" red, anything else blue).
-  std::string card_back_path(std::string_view dorso) const;
+  // The picture of the card back of the given colour.
+  std::string card_back_path(CardBack colour) const;
+  // The window's elements of slot 0..17.
+  int card_picture(int slot) const { return ids.ImgCarta[slot_number(slot)]; }
+  int card_frame(int slot) const { return ids.ShpCarta[slot_number(slot)]; }
 };
 
 // A whole number 1..n from the window's generator and the clock's minute and
 // second.
 int NumeroCasuale(Window& w, int n);
+// The same draw counted from 0: a whole number 0..n-1.
+inline int random_index(Window& w, int n) { return NumeroCasuale(w, n) - 1; }
 
 // Every relative path names folders with this separator.
 inline constexpr std::string_view kDati = "Tramberla/Dati/";

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "headless/box_layout.h"
 #include "sdl/drawing/geometry.h"
 #include "sdl/input.h"
 #include "sdl_scene.h"
@@ -84,6 +85,43 @@ TEST_F(BoxOnScreen, ALongNameScrollsSoThatTheCaretStaysInside) {
   caret = caret_columns();
   ASSERT_FALSE(caret.empty());
   EXPECT_LT(caret.back(), box.x + box.w - 1);
+}
+
+// The headless driver has no fonts: it lays the box out with the face's
+// advance widths, without the ink and the kerning that only the font engine
+// knows. For names without kerning pairs a tap lands where the window's
+// click does, or where a click one pixel beside it does, at every column of
+// the box, scrolled or not; and the driver scrolls a long name as the window
+// does, give or take a pixel.
+TEST_F(BoxOnScreen, TheDriversTapsLandWhereTheWindowsClicksDo) {
+  std::string long_name;
+  for (int i = 0; i < 8; ++i) long_name += "Giovanni Rossi ";
+  struct Case {
+    std::string name;
+    int home;  // -1: the caret at the end; else Home, then Right this many times
+  };
+  const Case cases[] = {{"Giocatore", -1}, {"Anna Maria", -1}, {"Nicolò Ferrè", -1}, {"x", -1},
+                        {"", -1},          {long_name, -1},    {long_name, 0},       {long_name, 40}};
+  FontCache& fonts = s.frames().fonts();
+  for (const Case& c : cases) {
+    type_name(c.name);
+    if (c.home >= 0) {
+      deliver_key(w, 36, 0);
+      for (int i = 0; i < c.home; ++i) deliver_key(w, 39, 0);
+    }
+    follow_caret(w, fonts);
+    for (int x = box.x - 5; x < box.x + box.w + 5; ++x) {
+      const size_t real = box_offset_at(w, fonts, x);
+      EXPECT_TRUE(real == box_layout::offset_at(w, x) || real == box_layout::offset_at(w, x - 1) ||
+                  real == box_layout::offset_at(w, x + 1))
+          << "\"" << c.name << "\" caret " << w.caret << " column " << x - box.x << ": the window " << real
+          << ", the driver " << box_layout::offset_at(w, x);
+    }
+    const int scroll = w.box_scroll;
+    box_layout::follow_caret(w);
+    EXPECT_LE(std::abs(w.box_scroll - scroll), 1) << "\"" << c.name << "\" caret " << w.caret;
+    w.box_scroll = scroll;
+  }
 }
 
 TEST(Stretch, WholeBlocksAroundTheCaretAtCharacterStarts) {

@@ -109,7 +109,7 @@ TEST_P(Screens, DealtCardsShowTheirBacksInTheirFrames) {
   deliver_key(w, 13, 0);
   s.advance_to(9000);
   s.draw();
-  const Rgb back = w.state.lblDorso == "R" ? kRedBackColor : kBlueBackColor;
+  const Rgb back = w.back == CardBack::Red ? kRedBackColor : kBlueBackColor;
   for (int slot = 1; slot <= 18; ++slot) {
     const int row = (slot - 1) / 6, col = (slot - 1) % 6;
     const double left = 450 + 2500 * col - (col == 5 ? 5 : 0), top = 570 + 3675 * row;
@@ -149,7 +149,7 @@ void play_a_game(Scene& s, long long& now) {
   s.draw();
   run_to(now + 5500);
   std::map<int, std::vector<int>> slots;
-  for (int slot = 1; slot <= kSlots; ++slot) slots[w.state.lblCarta[slot].value].push_back(slot);
+  for (int slot = 1; slot <= kSlots; ++slot) slots[w.table.slots[slot_of_number(slot)].card].push_back(slot);
   for (const auto& [card, where] : slots) {
     for (int slot : where) {
       deliver_click(w, w.ids.ImgCarta[slot]);
@@ -180,7 +180,7 @@ TEST_P(Screens, TheStartScreenComesBackAfterAGameWithoutDecodingItsPicturesAgain
   const std::vector<size_t> once(6, 1);
   ASSERT_EQ(corner_decodes(s), once);
   for (int game = 0; game < 2; ++game) play_a_game(s, now);
-  ASSERT_EQ(s.window().state.lblTrisRisolti, 6);
+  ASSERT_EQ(s.window().table.triples_removed, 6);
   EXPECT_EQ(corner_decodes(s), once);
   EXPECT_TRUE(near(at(s, 308 + 1080, 413 + 1600), corner, 0)) << "the corner picture is back";
 }
