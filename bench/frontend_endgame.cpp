@@ -24,9 +24,9 @@
 
 #include "game/game.h"
 #include "platform/headless.h"
-#include "sdl/fonts.h"
-#include "sdl/renderer.h"
-#include "sdl/sdl_pictures.h"
+#include "sdl/drawing/renderer.h"
+#include "sdl/pictures/sdl_pictures.h"
+#include "sdl/text/fonts.h"
 #include "window/window.h"
 
 namespace {
@@ -132,7 +132,7 @@ class Rig {
 
   VirtualClock clock_{1, {12, 0, 0}};
   RecordingPlayer player_;
-  PosixFiles files_;
+  NativeFiles files_;
   FixedScreen screen_;
   sdl::FontCache fonts_;
   std::unique_ptr<sdl::SdlPictures> pictures_;

@@ -11,10 +11,10 @@
 
 #include "game/game.h"
 #include "platform/headless.h"
-#include "sdl/fonts.h"
-#include "sdl/renderer.h"
-#include "sdl/sdl_handles.h"
-#include "sdl/sdl_pictures.h"
+#include "sdl/drawing/renderer.h"
+#include "sdl/pictures/sdl_pictures.h"
+#include "sdl/system/sdl_handles.h"
+#include "sdl/text/fonts.h"
 #include "window/window.h"
 
 namespace tramberla::bench {

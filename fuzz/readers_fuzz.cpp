@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static VirtualClock clock(1, {12, 0, 0});
   static RecordingPlayer player;
   static FileCheckingPictures pictures;
-  static PosixFiles files;
+  static NativeFiles files;
   static FixedScreen screen({1024, 768});
   const Platform platform{.clock = &clock,
                           .player = &player,

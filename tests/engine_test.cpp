@@ -280,5 +280,52 @@ TEST_F(Game, TheClockKeepsRunningThroughTheExitPanel) {
   EXPECT_EQ(get("FraEsci visible"), "0");
 }
 
+// Thirty seconds in another window, in the middle of a game: the table is
+// covered and the clock stands still until the player clicks again.
+TEST_F(Game, TimeInAnotherWindowIsNotCounted) {
+  begin_game(d);
+  auto by_card = slots_by_card(d);
+  const std::vector<int> first = by_card.begin()->second;
+  click(first[0]);
+  send(d, "advance 2500");
+  EXPECT_EQ(send(d, "focus lost"), "ok");
+  EXPECT_EQ(get("FraPausa visible"), "1");
+  send(d, "advance 30000");
+  EXPECT_EQ(get("lblTempo"), "2");
+  EXPECT_EQ(send(d, "focus gained"), "ok");
+  EXPECT_EQ(get("FraPausa visible"), "1") << "back in the window, the game waits for the player";
+  click(first[1]);  // only resumes
+  EXPECT_EQ(get("FraPausa visible"), "0");
+  EXPECT_EQ(get("lblNClick"), "1");
+  EXPECT_EQ(get("lblPrezzo 0"), "1");
+  send(d, "advance 500");
+  EXPECT_EQ(get("lblTempo"), "3") << "the second that was under way goes on where it stood";
+  click(first[1]);
+  click(first[2]);
+  send(d, "advance 2250");
+  by_card.erase(by_card.begin());
+  for (const auto& [card, slots] : by_card) {
+    for (int slot : slots) click(slot);
+    send(d, "advance 2250");
+  }
+  // A perfect game takes 13 s from its first click; this one waited 3 s
+  // more for its second card, and 30 s elsewhere that do not count.
+  EXPECT_EQ(get("lblTempo"), "16");
+  EXPECT_EQ(get("lblRisultatoProva"), "Risultato: 18 Euro spesi in 16 Secondi!");
+}
+
+TEST_F(Game, OnlyAGameUnderWayPausesAndEscStillAsksToLeave) {
+  send(d, "advance 3000");
+  send(d, "focus lost");
+  EXPECT_EQ(get("FraPausa visible"), "0") << "the start screen has no clock to stop";
+  send(d, "focus gained");
+  begin_game(d);
+  send(d, "focus lost");
+  EXPECT_EQ(get("FraPausa visible"), "1") << "a dealt table is covered before its first click";
+  send(d, "key 27");
+  EXPECT_EQ(get("FraPausa visible"), "0");
+  EXPECT_EQ(get("FraEsci visible"), "1");
+}
+
 }  // namespace
 }  // namespace tramberla::test

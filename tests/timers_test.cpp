@@ -40,6 +40,22 @@ TEST(Timers, StartingAStoppedTimerGivesAFullPeriodStartingARunningOneChangesNoth
   EXPECT_EQ(timers.next_deadline(), 2500);
 }
 
+TEST(Timers, APausedTimerTicksWhatWasLeftOfItsPeriodAfterItResumes) {
+  TimerSet timers;
+  timers.start(TimerId::TmrTempo, 0);
+  timers.pause(TimerId::TmrTempo, 700);
+  EXPECT_TRUE(timers.running(TimerId::TmrTempo));
+  EXPECT_EQ(timers.next_deadline(), std::nullopt);
+  EXPECT_EQ(timers.take_due(50000), std::nullopt);
+  timers.resume(TimerId::TmrTempo, 60000);
+  EXPECT_EQ(timers.next_deadline(), 60300);
+  // Stopped while paused, it starts afresh.
+  timers.pause(TimerId::TmrTempo, 60100);
+  timers.stop(TimerId::TmrTempo);
+  timers.start(TimerId::TmrTempo, 61000);
+  EXPECT_EQ(timers.next_deadline(), 62000);
+}
+
 TEST(Timers, TicksComeInTimeOrderOneAtATime) {
   TimerSet timers;
   timers.start(TimerId::TmrSplash, 0);

@@ -35,6 +35,7 @@ inline constexpr Rgb kDarkBlue{0, 0, 192};
 inline constexpr Rgb kSage{153, 183, 140};
 inline constexpr Rgb kTan{201, 150, 103};
 inline constexpr Rgb kCream{255, 255, 236};
+inline constexpr Rgb kNight{34, 45, 64};
 }  // namespace colors
 
 inline constexpr int kNoContainer = -1;  // lies directly on the window

@@ -42,12 +42,30 @@ void TimerSet::start(TimerId id, int64_t now) {
   slot.deadline = now + slot.period;
 }
 
-void TimerSet::stop(TimerId id) { slots_[index(id)].running = false; }
+void TimerSet::stop(TimerId id) {
+  Slot& slot = slots_[index(id)];
+  slot.running = false;
+  slot.paused = false;
+}
+
+void TimerSet::pause(TimerId id, int64_t now) {
+  Slot& slot = slots_[index(id)];
+  if (!slot.running || slot.paused) return;
+  slot.paused = true;
+  slot.deadline -= now;
+}
+
+void TimerSet::resume(TimerId id, int64_t now) {
+  Slot& slot = slots_[index(id)];
+  if (!slot.paused) return;
+  slot.paused = false;
+  slot.deadline += now;
+}
 
 std::optional<int64_t> TimerSet::next_deadline() const {
   std::optional<int64_t> best;
   for (const Slot& slot : slots_) {
-    if (slot.running && (!best || slot.deadline < *best)) best = slot.deadline;
+    if (slot.running && !slot.paused && (!best || slot.deadline < *best)) best = slot.deadline;
   }
   return best;
 }
@@ -56,7 +74,7 @@ std::optional<TimerId> TimerSet::take_due(int64_t now) {
   int best = -1;
   for (int i = 0; i < kTimerCount; ++i) {
     const Slot& slot = slots_[i];
-    if (slot.running && slot.deadline <= now && (best < 0 || slot.deadline < slots_[best].deadline)) {
+    if (slot.running && !slot.paused && slot.deadline <= now && (best < 0 || slot.deadline < slots_[best].deadline)) {
       best = i;
     }
   }

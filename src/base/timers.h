@@ -36,6 +36,13 @@ class TimerSet {
   bool running(TimerId id) const { return slots_[index(id)].running; }
   int period_ms(TimerId id) const { return slots_[index(id)].period; }
 
+  // A paused timer keeps running but does not tick: what was left of its
+  // period at `now` is left of it again when it resumes, so time spent
+  // paused counts for nothing. Stopping it ends the pause too.
+  void pause(TimerId id, int64_t now);
+  void resume(TimerId id, int64_t now);
+  bool paused(TimerId id) const { return slots_[index(id)].paused; }
+
   // The earliest deadline of a running timer, if any.
   std::optional<int64_t> next_deadline() const;
 
@@ -48,7 +55,8 @@ class TimerSet {
   struct Slot {
     int period = 0;
     bool running = false;
-    int64_t deadline = 0;
+    bool paused = false;
+    int64_t deadline = 0;  // while paused: the time that was left
   };
   static int index(TimerId id) { return static_cast<int>(id); }
   std::array<Slot, kTimerCount> slots_;

@@ -37,6 +37,7 @@ void update_focus(Window& w) {
 }
 
 void deliver_click(Window& w, std::optional<int> element) {
+  if (resume_on_input(w)) return;
   if (!element) {
     Form_Click(w);
   } else {
@@ -78,6 +79,8 @@ void deliver_box_drag(Window& w, size_t offset) {
 }
 
 void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
+  // Esc still leaves the game at any moment: it resumes it and asks.
+  if (resume_on_input(w) && key_code != keys::kEscape) return;
   if (box_takes_keys(w)) {
     text_box_key(w, key_code, shift, clipboard);
     TxtGiocatore_KeyDown(w, key_code, shift);

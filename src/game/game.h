@@ -66,6 +66,16 @@ void dispatch_timer(Window& w, int timer);
 // is still under way, as its tick would; FatalError when they cannot be.
 void deliver_close(Window& w);
 
+// The window gained or lost the keyboard focus (lost too when it is
+// minimised). Losing it during a game pauses the game: its clock and timers
+// stand still and a panel covers the table.
+void deliver_focus(Window& w, bool has_focus);
+// A game is dealt or being played.
+bool game_under_way(const Window& w);
+// A click or a key while the game is paused only resumes it: true when the
+// input was taken for that.
+bool resume_on_input(Window& w);
+
 // Whether the element reacts to a click: it and all its panels are shown
 // and it is enabled.
 bool clickable(const Window& w, int element);

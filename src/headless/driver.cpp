@@ -269,7 +269,15 @@ std::string Driver::run(const std::string& line) {
     return after_event("ok");
   }
   if (cmd == "get") return get(words);
-  if (cmd == "focus") return w.box_has_focus ? "TxtGiocatore" : "Form";
+  if (cmd == "focus") {
+    if (words.size() == 1) return w.box_has_focus ? "TxtGiocatore" : "Form";
+    // The window losing the keyboard focus to another one, and getting it back.
+    if (words.size() == 2 && (words[1] == "lost" || words[1] == "gained")) {
+      deliver_focus(w, words[1] == "gained");
+      return after_event("ok");
+    }
+    return "error: uso: focus [lost|gained]";
+  }
   if (cmd == "audio") {
     std::string out;
     for (const auto& [channel, command] : player_.take_log()) out += std::to_string(channel) + " " + command + "\n";

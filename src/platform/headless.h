@@ -9,7 +9,6 @@
 
 #include "base/platform.h"
 #include "platform/native.h"
-#include "platform/posix_files.h"  // for code that still names them PosixFiles
 
 namespace tramberla {
 

@@ -1,7 +1,5 @@
 // The data tree's files on a POSIX system, and the program's standard
 // streams and arguments there.
-#include "platform/posix_files.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "platform/native.h"
 
 namespace tramberla {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/game.h"
+#include "sdl/drawing/name_box.h"
 #include "sdl/input.h"
-#include "sdl/name_box.h"
 
 namespace tramberla::sdl {
 namespace {

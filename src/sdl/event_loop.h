@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/platform.h"
-#include "sdl/renderer.h"
-#include "sdl/sdl_audio.h"
+#include "sdl/audio/mixer.h"
+#include "sdl/drawing/renderer.h"
 #include "window/window.h"
 
 namespace tramberla::sdl {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sdl/builtin_images.h"
+#include "sdl/pictures/builtin_images.h"
 
 namespace tramberla::sdl {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/platform.h"
-#include "sdl/sdl_handles.h"
+#include "sdl/system/sdl_handles.h"
 
 namespace tramberla::sdl {
 

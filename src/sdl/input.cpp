@@ -2,8 +2,8 @@
 
 #include "base/keys.h"
 #include "game/game.h"
-#include "sdl/geometry.h"
-#include "sdl/name_box.h"
+#include "sdl/drawing/geometry.h"
+#include "sdl/drawing/name_box.h"
 #include "window/window.h"
 
 namespace tramberla::sdl {
@@ -81,7 +81,17 @@ bool handle_input(Window& w, const SDL_Event& event, InputContext& context) {
     case SDL_QUIT:
       return true;
     case SDL_WINDOWEVENT:
-      return event.window.event == SDL_WINDOWEVENT_CLOSE;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          deliver_focus(w, false);
+          return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          deliver_focus(w, true);
+          return false;
+        default:
+          return event.window.event == SDL_WINDOWEVENT_CLOSE;
+      }
     case SDL_MOUSEBUTTONDOWN:
       // Only the name box answers the press itself: the caret goes where
       // the text was pressed, and the selection follows the mouse from there.

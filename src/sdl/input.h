@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "base/clipboard.h"
-#include "sdl/fonts.h"
+#include "sdl/text/fonts.h"
 
 namespace tramberla {
 struct Window;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/elements.h"
-#include "sdl/report_box.h"
-#include "sdl/sdl_handles.h"
-#include "sdl/text_line.h"
+#include "sdl/system/report_box.h"
+#include "sdl/system/sdl_handles.h"
+#include "sdl/text/text_line.h"
 
 namespace tramberla::sdl {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "sdl/fonts.h"
+#include "sdl/text/fonts.h"
 
 namespace tramberla::sdl {
 

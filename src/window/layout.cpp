@@ -19,6 +19,7 @@ enum Layer {
   kCasellaLayer = 12,
   kEsciLayer = 13,
   kSplashLayer = 14,
+  kPausaLayer = 15,
 };
 
 struct Rect {
@@ -250,12 +251,22 @@ void build_panels(Builder& b, ElementIds& ids) {
       b.label("lblScritteVarie", 12, esci, {210, 10185, 9465, 435}, 14.25f, colors::kWhite, std::string(kCreditBottom));
 }
 
+// Over the whole window, so that a paused game shows none of its cards.
+void build_pause_panel(Builder& b, ElementIds& ids) {
+  ids.FraPausa = b.panel("FraPausa", {0, 0, 15360, 11520}, kPausaLayer, false);
+  b.edit(ids.FraPausa).back = colors::kNight;
+  ids.lblPausa[0] = b.label("lblPausa", 0, ids.FraPausa, {6300, 4400, 3200, 1300}, 48, colors::kWhite, "Pausa");
+  ids.lblPausa[1] = b.label("lblPausa", 1, ids.FraPausa, {4300, 6000, 7400, 500}, 18, colors::kWhite,
+                            "Fai clic o premi un tasto per continuare");
+}
+
 }  // namespace
 
 void build_design_layout(Window& w) {
   Builder b(w.elements);
   build_panels(b, w.ids);
   build_window_elements(b, w.ids);
+  build_pause_panel(b, w.ids);
   auto handled_by = [&](int id, ClickHandler handler) { b.edit(id).click_handler = static_cast<int>(handler); };
   for (int s = 1; s <= kSlots; ++s) handled_by(w.ids.ImgCarta[s], ClickHandler::Card);
   for (int i = 1; i <= 4; ++i) handled_by(w.ids.ImgClick[i], ClickHandler::SideMenu);

@@ -41,6 +41,23 @@ std::vector<Scaled> scaled_elements(const ElementTable& elements, const ElementI
   return list;
 }
 
+// The cover of a paused game hides the whole screen, whatever its shape; its
+// lines keep their place in the middle, their fonts as wide as the screen.
+void cover_screen(Window& w, float sw, float sh, const ScaleFactors& f) {
+  Element& cover = w.elements.edit(w.ids.FraPausa);
+  const float kx = sw / cover.width, ky = sh / cover.height;
+  cover.width = sw;
+  cover.height = sh;
+  for (int id : w.ids.lblPausa) {
+    Element& line = w.elements.edit(id);
+    line.left *= kx;
+    line.width *= kx;
+    line.top *= ky;
+    line.height *= ky;
+    line.font_size = static_cast<float>(line.font_size * f.kf);
+  }
+}
+
 }  // namespace
 
 ScaleFactors scale_factors(float sw, float sh) {
@@ -73,6 +90,7 @@ void Ridimensiona(Window& w) {
     }
     if (s.font) e.font_size = static_cast<float>(e.font_size * f.kf);
   }
+  cover_screen(w, sw, sh, f);
 }
 
 }  // namespace tramberla

@@ -56,6 +56,9 @@ struct ElementIds {
   int TxtGiocatore = kNoElement;
   std::array<int, 2> lblEsci = no_elements<2>();
   int ImgZv = kNoElement, ShpRiquadro = kNoElement;
+  // The cover of a paused game and its two lines.
+  int FraPausa = kNoElement;
+  std::array<int, 2> lblPausa = no_elements<2>();
 };
 
 // What the start screen shows around the leaderboards and a game hides: the
@@ -103,6 +106,9 @@ struct Window {
   int box_scroll = 0;
   bool caret_blinked_off = false;
   bool closed = false;  // the window was unloaded: the program ends
+  // The player went to another window (or minimised the game's) during a
+  // game, which stands still until the player clicks or presses a key.
+  bool paused = false;
   // What start-up could not do but played on without, for the player.
   std::string startup_notice;
 

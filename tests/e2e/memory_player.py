@@ -8,7 +8,13 @@ is read through ImageMagick's `import`, the clicks go through `xdotool`, on
 the display in $DISPLAY. Exits 0 once the table is empty, 1 on a failure,
 with a line that says what went wrong.
 
-usage: memory_player.py WIDTHxHEIGHT
+With --away SECONDS, after its first attempt it leaves the window for that
+long (the keyboard focus goes to the root window), checks that the paused
+game covers its table, comes back and clicks once to resume; at the end it
+prints the seconds from its first click to the end of the game and the
+seconds it was away, as measured here.
+
+usage: memory_player.py WIDTHxHEIGHT [--away SECONDS]
 """
 
 import subprocess
@@ -21,6 +27,7 @@ CARD_TOP = [570, 4245, 7920]
 CARD_WIDTH, CARD_HEIGHT = 1875, 2940
 SAGE = (153, 183, 140)  # the window's background, where a card was removed
 TAN = (201, 150, 103)  # the panels, which come back when the game ends
+NIGHT = (34, 45, 64)  # the cover of a paused game
 GRID_X, GRID_Y = 4, 6  # the signature of a card: mean colours of a grid of cells
 DEADLINE_S = 60  # for any one thing to show on screen
 
@@ -118,6 +125,9 @@ class Player:
         self.removed = set()
         self.clicks = 0
         self.over = False
+        self.first_click_at = None
+        self.ended_at = None
+        self.away_s = 0.0
 
     def wait(self, what, condition):
         until = time.monotonic() + DEADLINE_S
@@ -140,6 +150,8 @@ class Player:
         """Clicks a face-down card and returns its face."""
         self.screen.click(slot)
         self.clicks += 1
+        if self.first_click_at is None:
+            self.first_click_at = time.monotonic()
         sigs = self.wait(f"card {slot} to turn", lambda s: not same(s[slot], self.back) and not is_removed(s[slot]))
         # The picture may still be arriving: take it once two looks agree.
         first = sigs[slot]
@@ -161,6 +173,7 @@ class Player:
         sigs = self.wait("the attempt to end", done)
         if self.screen.game_over(sigs.raw):
             self.over = True
+            self.ended_at = time.monotonic()
             return
         for s in turned:
             if gone(sigs, s):
@@ -207,9 +220,30 @@ class Player:
                 break  # a wrong card ends the attempt
         self.settle(turned)
 
-    def play(self):
+    def step_away(self, seconds):
+        """The player goes to another window and comes back."""
+        game = subprocess.run(["xdotool", "search", "--name", "^Tramberla$"], capture_output=True, text=True,
+                              check=True).stdout.split()[0]
+        root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, check=True).stdout
+        root = root.split("Window id:")[1].split()[0]
+        # Without a window manager the keyboard follows the pointer, and a
+        # window hears nothing of it: the focus is first given to the game
+        # outright, as a window manager would, so that its loss is heard.
+        subprocess.run(["xdotool", "windowfocus", "--sync", game], check=True)
+        left_at = time.monotonic()
+        subprocess.run(["xdotool", "windowfocus", root], check=True)
+        self.wait("the paused game's cover", lambda sigs: all(same(sigs[s], NIGHT * (GRID_X * GRID_Y)) for s in (1, 18)))
+        time.sleep(max(0.0, left_at + seconds - time.monotonic()))  # the time away is what is tested
+        subprocess.run(["xdotool", "windowfocus", game], check=True)
+        self.screen.click(1)
+        self.away_s = time.monotonic() - left_at
+        self.wait("the game to resume", lambda sigs: not same(sigs[1], NIGHT * (GRID_X * GRID_Y)))
+
+    def play(self, away=None):
         self.wait_for_deal()
-        for _ in range(200):
+        for attempt in range(200):
+            if attempt == 1 and away:
+                self.step_away(away)
             self.attempt()
             if self.over:
                 if len(self.removed) < 15:
@@ -221,17 +255,24 @@ class Player:
 def main(screen_class=None, usage=None):
     """Plays the game through a screen of the size named on the command line;
     another program may bring its own way of reading the screen."""
-    if len(sys.argv) != 2 or "x" not in sys.argv[1]:
+    args = sys.argv[1:]
+    away = None
+    if len(args) == 3 and args[1] == "--away":
+        away = float(args[2])
+        args = args[:1]
+    if len(args) != 1 or "x" not in args[0]:
         print(usage or __doc__, file=sys.stderr)
         return 2
-    width, height = (int(v) for v in sys.argv[1].split("x"))
+    width, height = (int(v) for v in args[0].split("x"))
     try:
         player = Player((screen_class or Screen)(width, height))
-        player.play()
+        player.play(away)
     except (Failure, subprocess.CalledProcessError) as e:
         print(f"memory_player: {e}", file=sys.stderr)
         return 1
     print(f"the table is empty after {player.clicks} clicks")
+    if away:
+        print(f"played {player.ended_at - player.first_click_at:.2f} s, away {player.away_s:.2f} s")
     return 0
 
 

@@ -16,7 +16,7 @@
 
 #include "../long_folder.h"
 #include "base/fatal_error.h"
-#include "sdl/sdl_audio.h"
+#include "sdl/audio/mixer.h"
 #include "test_folder.h"
 
 namespace tramberla::sdl {
@@ -159,7 +159,7 @@ bool pump_until(MixerPlayer& player, Done done) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 10)) {
       player.on_event(event);
-      if (event.type == player.event_type() && event.user.code == kSoundFinished) ++finished;
+      if (event.type == audio_event_type() && event.user.code == kSoundFinished) ++finished;
     }
   }
   return true;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "sdl/caption_fit.h"
-#include "sdl/geometry.h"
+#include "sdl/drawing/geometry.h"
+#include "sdl/text/caption_fit.h"
 #include "sdl_scene.h"
 
 namespace tramberla::sdl::test {

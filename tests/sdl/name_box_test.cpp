@@ -1,14 +1,14 @@
 // The name box on screen: its text scrolled so that the caret stays inside,
 // the selection, the mouse turned into offsets of the text, the input
 // method's composition, and characters the face lacks.
-#include "sdl/name_box.h"
+#include "sdl/drawing/name_box.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "game/game.h"
-#include "sdl/geometry.h"
+#include "sdl/drawing/geometry.h"
 #include "sdl/input.h"
 #include "sdl_scene.h"
 #include "window/text_box.h"

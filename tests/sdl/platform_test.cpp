@@ -13,10 +13,10 @@
 #include "../long_folder.h"
 #include "base/fatal_error.h"
 #include "game/game.h"
-#include "sdl/builtin_images.h"
-#include "sdl/fonts.h"
 #include "sdl/input.h"
-#include "sdl/picture_decoder.h"
+#include "sdl/pictures/builtin_images.h"
+#include "sdl/pictures/picture_decoder.h"
+#include "sdl/text/fonts.h"
 #include "sdl_scene.h"
 
 namespace tramberla::sdl::test {

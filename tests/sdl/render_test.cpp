@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "sdl/builtin_images.h"
-#include "sdl/geometry.h"
-#include "sdl/picture_decoder.h"
-#include "sdl/shapes.h"
+#include "sdl/drawing/geometry.h"
+#include "sdl/pictures/builtin_images.h"
+#include "sdl/pictures/picture_decoder.h"
+#include "sdl/pictures/shapes.h"
 #include "sdl_scene.h"
 
 namespace tramberla::sdl::test {

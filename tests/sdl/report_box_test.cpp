@@ -1,5 +1,5 @@
 // Reports wrapped to the screen before they go into a message box.
-#include "sdl/report_box.h"
+#include "sdl/system/report_box.h"
 
 #include <gtest/gtest.h>
 

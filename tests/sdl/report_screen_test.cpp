@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "sdl/sdl_handles.h"
+#include "sdl/system/sdl_handles.h"
 #include "sdl_scene.h"
 
 namespace tramberla::sdl {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "sdl/fonts.h"
-#include "sdl/renderer.h"
-#include "sdl/sdl_pictures.h"
+#include "sdl/drawing/renderer.h"
+#include "sdl/pictures/sdl_pictures.h"
+#include "sdl/text/fonts.h"
 #include "test_folder.h"
 #include "window/window.h"
 

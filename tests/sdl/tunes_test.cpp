@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sdl/midi_presets.h"
+#include "sdl/audio/midi_presets.h"
 #ifndef _WIN32
-#include "sdl/fluid_tunes.h"
+#include "sdl/audio/fluid_tunes.h"
 #endif
 
 namespace tramberla::sdl {
