@@ -1,9 +1,10 @@
 # Runs the real tramberla-headless executable on a tiny data tree with a
 # script on standard input, and checks its answers and exit statuses. RUNNER,
 # when set, is Wine for a Windows executable, which sees this machine's
-# folders under drive Z:.
+# folders under drive Z:, or node for a WebAssembly one, which sees them as
+# they are.
 set(root "${WORK}/")
-if(RUNNER)
+if(RUNNER AND DRIVER MATCHES "\\.exe$")
   set(root "Z:${WORK}/")
 endif()
 file(REMOVE_RECURSE "${WORK}")

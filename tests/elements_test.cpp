@@ -74,7 +74,9 @@ TEST(ElementIds, AnUnusedSlotNamesNoElement) {
   const Window& w = s.driver->window();
   for (int unused : {w.ids.ImgCarta[0], w.ids.ShpCarta[0], w.ids.ImgClick[0]}) {
     EXPECT_EQ(unused, kNoElement);
+#if GTEST_HAS_DEATH_TEST  // none where a test cannot fork: WebAssembly under node
     EXPECT_DEBUG_DEATH(w.elements.at(unused), "no such element");
+#endif
   }
 }
 

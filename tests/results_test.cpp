@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <iterator>
 #include <limits>
 
@@ -219,7 +220,7 @@ TEST(Ranking, AFailedWriteStopsTheProgramAndKeepsTheOldFile) {
   auto s = start(tree);
   begin_game(*s.driver);
   const std::string before = tree.read("Tramberla/Dati/Classifica.txt");
-  s.driver->files().break_step(WriteStep::Sync, 28 /* ENOSPC */);
+  s.driver->files().break_step(WriteStep::Sync, ENOSPC);
   std::string last;
   for (const auto& [card, slots] : slots_by_card(*s.driver)) {
     for (int slot : slots) s.driver->execute("click ImgCarta " + std::to_string(slot));
