@@ -17,8 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Each known fault: where it is reported, and what the report must say.
 FAULTS = [
     ("base/up_quoted.h:3", "base/ must not include logic/"),
-    ("base/up_angle.cpp:2", "base/ must not include ui/"),
-    ("logic/prints.cpp:2", "must not include cstdio"),
+    ("base/up_angle.cpp:1", "base/ must not include ui/"),
+    ("logic/prints.cpp:1", "must not include cstdio"),
     ("logic/window.cpp:1", "must not include SDL.h"),
     ("os/sibling.cpp:1", "os/ must not include logic/"),
     ("ui/room/upstairs.cpp:1", "ui/room/ must not include ui/"),
