@@ -371,13 +371,13 @@ std::string Driver::run(const std::string& line) {
   }
   if (cmd == "get") return get(words);
   if (cmd == "focus") {
-    if (words.size() == 1) return w.box_has_focus ? "TxtGiocatore" : "Form";
-    // The window losing the keyboard focus to another one, and getting it back.
+    // The window losing the keyboard focus to another one, and getting it
+    // back. Anything else asks who has the keys, as it always did.
     if (words.size() == 2 && (words[1] == "lost" || words[1] == "gained")) {
       deliver_focus(w, words[1] == "gained");
       return after_event("ok");
     }
-    return "error: uso: focus [lost|gained]";
+    return w.box_has_focus ? "TxtGiocatore" : "Form";
   }
   if (cmd == "audio") {
     std::string out;
