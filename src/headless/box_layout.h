@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "window/box_line.h"
 #include "window/scaling.h"
 #include "window/window.h"
 
@@ -48,12 +49,8 @@ inline constexpr std::array<uint16_t, 96> kLatin1Advance = {
 inline constexpr int kOtherAdvance = kUnitsPerEm / 2;
 inline constexpr int kAscender = 1825, kDescender = 443;
 
-// The window's own numbers: the border and air around the text, the caret's
-// width against the line's height, the stretch of a very long name that is
-// laid out, and a point's pixels.
-inline constexpr int kInset = 3;
+// The caret's width against the line's height, as the window draws it.
 inline constexpr int kCaretWidthPerHeight = 16;
-inline constexpr size_t kStretchBlock = 1024;
 
 // Font units at a pixel size, in 64ths of a pixel, rounded.
 inline int64_t sixty_fourths(int64_t units, int px) { return (units * px * 64 + kUnitsPerEm / 2) / kUnitsPerEm; }
@@ -138,36 +135,6 @@ inline PixelRect box_rect(const Window& w) {
   return {x0, y0, to_pixels(left + e.width) - x0, to_pixels(top + e.height) - y0};
 }
 
-// A very long name is laid out only around the caret: whole blocks, the
-// caret's and one on either side.
-struct Stretch {
-  size_t begin, end;
-};
-inline size_t char_start_at_or_before(const std::string& text, size_t at) {
-  at = std::min(at, text.size());
-  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-  return at;
-}
-inline Stretch stretch_around(const std::string& text, size_t caret) {
-  if (text.size() <= 3 * kStretchBlock) return {0, text.size()};
-  const size_t home = std::min(caret, text.size()) / kStretchBlock * kStretchBlock;
-  const size_t begin = home >= kStretchBlock ? home - kStretchBlock : 0;
-  return {char_start_at_or_before(text, begin), char_start_at_or_before(text, home + 2 * kStretchBlock)};
-}
-
-// Where the line starts in the box, and the scroll to keep.
-struct Place {
-  int x, scroll;
-};
-inline Place place_text(int box_width, int text_width, int caret_x, int caret_width, int scroll) {
-  const int room = box_width - 2 * kInset;
-  if (text_width + caret_width <= room) return {(box_width - text_width) / 2, 0};
-  scroll = std::min(scroll, caret_x);
-  scroll = std::max(scroll, caret_x + caret_width - room);
-  scroll = std::clamp(scroll, 0, text_width + caret_width - room);
-  return {kInset - scroll, scroll};
-}
-
 // After every event the window scrolls the box's line so that the caret
 // stays in sight (the composition shows at the caret while the box takes
 // keys); a later click is measured against that.
@@ -194,7 +161,7 @@ inline size_t offset_at(const Window& w, int x) {
   const Stretch s = stretch_around(e.caption, std::min(w.caret, e.caption.size()));
   const size_t caret = std::clamp(w.caret, s.begin, s.end) - s.begin;
   const Line line(e.caption.substr(s.begin, s.end - s.begin), pixel_size(e, r.h));
-  const Place place = place_text(r.w, line.width(), line.x_of(caret), line.caret_width(), w.box_scroll);
+  const TextPlace place = place_text(r.w, line.width(), line.x_of(caret), line.caret_width(), w.box_scroll);
   return s.begin + line.offset_at(x - r.x - place.x);
 }
 

@@ -12,8 +12,6 @@ constexpr Rgb kGreyText{128, 128, 128};
 constexpr Rgb kBorder{128, 128, 128};
 // Selected text as desktops show it: white on blue.
 constexpr Rgb kHighlight{0, 120, 215};
-// The border and a little air between it and the text.
-constexpr int kInset = 3;
 
 void fill(SDL_Surface* s, const SDL_Rect& r, Rgb c) { SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255)); }
 
@@ -21,25 +19,10 @@ SDL_Color color(Rgb c) { return {c.r, c.g, c.b, 255}; }
 
 int caret_width(const TextLine& line) { return std::max(1, line.height() / 16); }
 
-bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-size_t char_start_at_or_before(const std::string& text, size_t at) {
-  at = std::min(at, text.size());
-  while (at > 0 && at < text.size() && continuation_byte(text[at])) --at;
-  return at;
-}
-
 // An offset of the whole text as an offset of the stretch.
 size_t within(size_t offset, const Stretch& s) { return std::clamp(offset, s.begin, s.end) - s.begin; }
 
 }  // namespace
-
-Stretch stretch_around(const std::string& text, size_t caret, size_t block) {
-  if (text.size() <= 3 * block) return {0, text.size()};
-  const size_t home = std::min(caret, text.size()) / block * block;
-  const size_t begin = home >= block ? home - block : 0;
-  return {char_start_at_or_before(text, begin), char_start_at_or_before(text, home + 2 * block)};
-}
 
 std::string BoxView::key() const {
   std::string k = "/v" + std::to_string(scroll) + "/s" + std::to_string(shown_from);
@@ -84,15 +67,6 @@ int box_font_size(const Element& e, int box_height, FontCache& fonts) {
 
 TextLine box_line(const Element& e, const std::string& shown, int box_height, FontCache& fonts) {
   return TextLine(shown, fonts, e.face, e.bold, e.italic, box_font_size(e, box_height, fonts));
-}
-
-TextPlace place_text(int box_width, int text_width, int caret_x, int caret_width, int scroll) {
-  const int room = box_width - 2 * kInset;
-  if (text_width + caret_width <= room) return {(box_width - text_width) / 2, 0};
-  scroll = std::min(scroll, caret_x);
-  scroll = std::max(scroll, caret_x + caret_width - room);
-  scroll = std::clamp(scroll, 0, text_width + caret_width - room);
-  return {kInset - scroll, scroll};
 }
 
 SDL_Rect follow_caret(Window& w, FontCache& fonts) {

@@ -9,6 +9,7 @@
 #include "sdl/system/sdl_handles.h"
 #include "sdl/text/fonts.h"
 #include "sdl/text/text_line.h"
+#include "window/box_line.h"
 #include "window/window.h"
 
 namespace tramberla::sdl {
@@ -33,29 +34,9 @@ struct BoxView {
 
 BoxView box_view(const Window& w);
 
-// The stretch of `text` around the byte offset `caret` that the box works
-// on: whole blocks of `block` bytes, the caret's and one on either side, so
-// that it moves only when the caret crosses into another block; the whole
-// text when it is shorter than that. Offsets in bytes, at character starts.
-struct Stretch {
-  size_t begin, end;
-};
-inline constexpr size_t kStretchBlock = 1024;
-Stretch stretch_around(const std::string& text, size_t caret, size_t block = kStretchBlock);
-
 // The box's text in its font, at a size whose line fits a box
 // `box_height` pixels high.
 TextLine box_line(const Element& e, const std::string& shown, int box_height, FontCache& fonts);
-
-// Where a line `text_width` wide starts in a box `box_width` wide: centred
-// when it fits; otherwise scrolled, from `scroll` as little as it takes,
-// so that the caret at `caret_x` (from the line's start) is inside, and
-// with no empty room at the right end. Pixels from the box's left edge.
-struct TextPlace {
-  int x;       // of the line's start
-  int scroll;  // to keep for the next time
-};
-TextPlace place_text(int box_width, int text_width, int caret_x, int caret_width, int scroll);
 
 // Keeps `w.box_scroll` so that the caret is in sight; the caret's rectangle
 // in window pixels (where an input method puts its candidates).
