@@ -31,7 +31,8 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one code point; malformed input yields U+FFFD and moves on by one.
+}  // namespace
+
 char32_t next_code_point(std::string_view s, size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   int extra = 0;
@@ -67,8 +68,6 @@ char32_t next_code_point(std::string_view s, size_t& i) {
   i += extra + 1;
   return c;
 }
-
-}  // namespace
 
 std::string cp1252_to_utf8(std::string_view bytes) {
   std::string out;

@@ -11,6 +11,10 @@ namespace tramberla {
 
 // Windows-1252 bytes to UTF-8 and back; a character the code page lacks is
 // written as "?".
+// The code point of UTF-8 text at byte `i`, moving `i` past it; a byte
+// that starts no valid sequence yields U+FFFD and moves on by one.
+char32_t next_code_point(std::string_view s, size_t& i);
+
 std::string cp1252_to_utf8(std::string_view bytes);
 std::string utf8_to_cp1252(std::string_view text);
 

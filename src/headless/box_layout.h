@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_file.h"
 #include "game/game.h"
 #include "window/box_line.h"
 #include "window/scaling.h"
@@ -66,21 +67,6 @@ inline int64_t advance(char32_t cp, int px) {
 
 inline int line_height(int px) { return ceil_pixels(kAscender + kDescender, px); }
 
-// The code point at `pos` and its length; a byte that starts no valid
-// sequence stands for itself.
-inline std::pair<char32_t, size_t> decode(const std::string& s, size_t pos) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(pos);
-  const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 0 || pos + len > s.size()) return {0xFFFD, 1};
-  char32_t cp = len == 1 ? c : c & (0x7F >> len);
-  for (size_t i = 1; i < len; ++i) {
-    if ((b(pos + i) & 0xC0) != 0x80) return {0xFFFD, 1};
-    cp = (cp << 6) | (b(pos + i) & 0x3F);
-  }
-  return {cp, len};
-}
-
 // A line of text: its character boundaries and their distance from its start.
 struct Line {
   std::vector<size_t> bounds{0};
@@ -90,8 +76,7 @@ struct Line {
   Line(const std::string& text, int px) : height(line_height(px)) {
     int64_t pen = 0;
     for (size_t pos = 0; pos < text.size();) {
-      const auto [cp, len] = decode(text, pos);
-      pos += len;
+      const char32_t cp = next_code_point(text, pos);
       pen += advance(cp, px);
       bounds.push_back(pos);
       xs.push_back(static_cast<int>(pen / 64));
