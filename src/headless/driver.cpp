@@ -138,6 +138,12 @@ const Variable kVariables[] = {
     {"lblDurata", kNoIndex,
      [](W w, int) { return w.playlist.seconds_left ? std::to_string(*w.playlist.seconds_left) : std::string(); }},
     {"mmcAudio", {0, kChannels - 1}, [](W w, int c) { return w.channel_files[c]; }, nullptr, "filename"},
+    // The keyboard's: the slot 1..18 under the cursor, marked while it shows;
+    // the answer Enter gives the exit question, marked while the screen shows it.
+    {"Cursore", kNoIndex, [](W w, int) { return std::to_string(slot_number(w.cursor.slot)); },
+     [](W w, int) { return w.cursor.shown; }},
+    {"SceltaEsci", kNoIndex, [](W w, int) { return w.elements.at(w.ids.lblEsci[w.exit_choice.answer]).caption; },
+     [](W w, int) { return w.exit_choice.by_keys; }},
 };
 
 // The answer about a variable; none when the name is no variable's (or

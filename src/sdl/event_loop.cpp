@@ -24,6 +24,8 @@ struct Drawn {
   std::string preedit;
   int scroll = 0;
   bool blinked_off = false;
+  KeyboardCursor cursor;
+  ExitChoice exit_choice;
   bool operator==(const Drawn&) const = default;
 };
 
@@ -34,8 +36,15 @@ bool only_the_blink_changed(Drawn now, const Drawn& before) {
 }
 
 Drawn current(const Window& w) {
-  if (!w.box_has_focus) return {w.elements.revision(), false, 0, 0, {}, w.box_scroll, false};
-  return {w.elements.revision(), true, w.caret, w.anchor, w.preedit, w.box_scroll, w.caret_blinked_off};
+  Drawn d{w.elements.revision(), false, 0, 0, {}, w.box_scroll, false, w.cursor, w.exit_choice};
+  if (w.box_has_focus) {
+    d.focus = true;
+    d.caret = w.caret;
+    d.anchor = w.anchor;
+    d.preedit = w.preedit;
+    d.blinked_off = w.caret_blinked_off;
+  }
+  return d;
 }
 
 // The caret blinks while the box takes keys, half a second on and half a

@@ -12,6 +12,7 @@
 #include "base/random_draw.h"
 #include "base/timers.h"
 #include "window/game_state.h"
+#include "window/keyboard_cursor.h"
 
 namespace tramberla {
 
@@ -114,6 +115,8 @@ struct Window {
   // (only the front end can measure the text), and the caret's blink.
   int box_scroll = 0;
   bool caret_blinked_off = false;
+  KeyboardCursor cursor;
+  ExitChoice exit_choice;
   bool closed = false;  // the window was unloaded: the program ends
   // The player went to another window (or minimised the game's) during a
   // game, which stands still until the player clicks or presses a key.
