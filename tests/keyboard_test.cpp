@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,28 +40,51 @@ TEST(CursorTarget, ArrowsWrapSkipAndFindTheNearestLine) {
   using enum CursorMove;
   const Move moves[] = {
       {"right along the row", {}, 1, Right, 2},
-      {"right wraps within the row", {}, 6, Right, 1},
-      {"left wraps within the row", {}, 7, Left, 12},
+      {"right from a row's end to the next row", {}, 6, Right, 7},
+      {"right from the last card to the first", {}, 18, Right, 1},
+      {"left from a row's start to the row above", {}, 7, Left, 6},
+      {"left from the first card to the last", {}, 1, Left, 18},
       {"down along the column", {}, 8, Down, 14},
       {"down wraps within the column", {}, 14, Down, 2},
       {"up wraps within the column", {}, 3, Up, 15},
       {"right skips removed cards", {2, 3}, 1, Right, 4},
-      {"left skips removed cards and wraps", {1, 6}, 2, Left, 5},
+      {"left skips removed cards and wraps", {1, 18}, 2, Left, 17},
       {"down skips a removed card", {10}, 4, Down, 16},
       {"from a removed card the next one along", {8}, 8, Right, 9},
       {"from a removed card up its column", {9}, 9, Up, 3},
-      {"a card alone in its row stays", {1, 2, 3, 5, 6}, 4, Right, 4},
-      {"a card alone in its column stays", {5, 17}, 11, Down, 11},
+      {"right past a gone row", {7, 8, 9, 10, 11, 12}, 4, Right, 5},
+      {"right from a gone row", {7, 8, 9, 10, 11, 12}, 9, Right, 13},
+      {"a card alone in its column: the nearest column", {5, 17}, 11, Down, 16},
       {"a gone column: the nearest one, the arrow's way", column(1), 1, Down, 8},
       {"a gone column: the nearest one, left first", column(3), 3, Up, 14},
       {"a gone column, its neighbours too", joined(column(1), joined(column(2), column(3))), 2, Down, 10},
       {"a gone column, the row below down the nearest", joined(column(4), {3}), 4, Down, 9},
-      {"a gone row: the nearest one, upper first", {7, 8, 9, 10, 11, 12}, 9, Right, 4},
-      {"a gone row: the nearest one, further along", {7, 8, 9, 10, 11, 12, 1, 2, 3}, 8, Left, 6},
+      {"the last card keeps the cursor", {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18}, 10, Up, 10},
       {"an empty table keeps the cursor", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 5, Left, 5},
   };
   for (const Move& m : moves) {
     EXPECT_EQ(slot_number(cursor_target(table_without(m.removed), slot_of_number(m.from), m.move)), m.to) << m.what;
+  }
+  // Whatever has left the table, the arrows reach every card still on it.
+  std::mt19937 random(1);
+  for (int round = 0; round < 2000; ++round) {
+    SlotsPresent present;
+    for (bool& p : present) p = random() % 2;
+    const int start = static_cast<int>(random() % kSlots);
+    SlotsPresent reached{};
+    std::vector<int> frontier = {start};
+    while (!frontier.empty()) {
+      const int at = frontier.back();
+      frontier.pop_back();
+      for (CursorMove m : {CursorMove::Left, CursorMove::Right, CursorMove::Up, CursorMove::Down}) {
+        const int to = cursor_target(present, at, m);
+        if (!reached[to]) {
+          reached[to] = true;
+          frontier.push_back(to);
+        }
+      }
+    }
+    for (int s = 0; s < kSlots; ++s) ASSERT_TRUE(!present[s] || reached[s]) << "slot " << slot_number(s);
   }
   EXPECT_EQ(slot_number(first_present_slot(table_without({1, 2}))), 3);
   EXPECT_EQ(first_present_slot(table_without(joined(column(1), column(2)))), slot_of_number(3));
@@ -180,7 +204,7 @@ TEST_F(Keyboard, TheCursorShowsAtTheFirstArrowOnceTheTableIsDealtAndAMouseClickH
   send(d, key(kDown));
   EXPECT_EQ(get("Cursore"), "1");
   send(d, key(kLeft));
-  EXPECT_EQ(get("Cursore"), "6");
+  EXPECT_EQ(get("Cursore"), "18");
   // No table, no cursor; the next game's first arrow finds the first card.
   play_perfect_game(d);
   send(d, key(kRight));

@@ -45,25 +45,25 @@ int first_present_slot(const SlotsPresent& present) {
 }
 
 int cursor_target(const SlotsPresent& present, int from, CursorMove move) {
-  const int row = from / kTableColumns, column = from % kTableColumns;
-  const bool along_row = move == CursorMove::Left || move == CursorMove::Right;
   const int step = move == CursorMove::Left || move == CursorMove::Up ? -1 : 1;
-  const int length = along_row ? kTableColumns : kTableRows;  // of the cursor's line
-  const int lines = along_row ? kTableRows : kTableColumns;   // side by side
-  const int place = along_row ? column : row;                 // along the line
-  const int line = along_row ? row : column;
-  auto slot_of = [&](int in_line) {
-    return [=](int at) { return along_row ? slot_at(in_line, at) : slot_at(at, in_line); };
-  };
-  int target = first_along(present, place, step, length, length - 1, slot_of(line));
+  if (move == CursorMove::Left || move == CursorMove::Right) {
+    // In reading order, so that Right alone reaches every card.
+    for (int k = 1; k <= kSlots; ++k) {
+      const int slot = wrap(from + step * k, kSlots);
+      if (present[slot]) return slot;
+    }
+    return from;
+  }
+  const int row = from / kTableColumns, column = from % kTableColumns;
+  auto in_column = [](int c) { return [c](int r) { return slot_at(r, c); }; };
+  const int target = first_along(present, row, step, kTableRows, kTableRows - 1, in_column(column));
   if (target != kNoSlot) return target;
-  if (present[from]) return from;
-  // The cursor's own line is gone: on to the nearest one, to its next card
-  // the arrow's way from where the cursor stood.
-  const int other = nearest_line(
-      line, lines, [&](int l) { return first_along(present, 0, 1, length, length, slot_of(l)) != kNoSlot; });
-  if (other >= 0) target = first_along(present, place, step, length, length, slot_of(other));
-  return target == kNoSlot ? from : target;
+  // No other card in the column: on to the nearest column that holds one,
+  // to its next card the arrow's way from the cursor's row.
+  const int other = nearest_line(column, kTableColumns, [&](int c) {
+    return first_along(present, 0, 1, kTableRows, kTableRows, in_column(c)) != kNoSlot;
+  });
+  return other >= 0 ? first_along(present, row, step, kTableRows, kTableRows, in_column(other)) : from;
 }
 
 SlotsPresent slots_on_table(const Window& w) {

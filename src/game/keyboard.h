@@ -2,11 +2,13 @@
 // for the corner cards, and the answers of the exit question.
 //
 // The arrows show the cursor on the first card still on the table (row by
-// row) and then move it: Left and Right along its row, Up and Down along
-// its column, over the cards still there, wrapping at the ends. A row (or
-// column) with no other card keeps the cursor where it is; when the
-// cursor's own card has left and its row (or column) is empty, it goes to
-// the nearest row (column) that holds one, the upper (left) one first.
+// row), or back where it was, and then move it over the cards still there:
+// Left and Right in reading order, from a row's end to the next row and
+// from the last card to the first, so that every card can be reached;
+// Up and Down along the column, wrapping. A column with no other card
+// sends Up and Down to the nearest column that holds one (the left one
+// first), to its next card the arrow's way. The cursor may stand where a
+// card has left: the next arrow moves on from there.
 // Space and Enter click what lies under it, exactly as the mouse would.
 #pragma once
 
