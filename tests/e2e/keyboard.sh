@@ -31,8 +31,9 @@ wait_not_pixel() {
   return 1
 }
 
-# The yellow band of the highlight left of the answer "No" (lblEsci(1)).
-read -r nx ny nw nh < <(rect $((2720 + 5040)) $((315 + 1365)) 1065 540)
+# The middle of the highlight's yellow band left of the answer "No"
+# (lblEsci(1)): at 768 rows a dark line of 1 pixel, then 4 of yellow.
+read -r nx ny _ nh < <(rect $((2720 + 5040)) $((315 + 1365)) 1065 540)
 NO_X=$((nx - 1 - 2 - 1)) NO_Y=$((ny + nh / 2))
 
 (cd "$WORK" && exec ./tramberla 2>"$WORK/game.err") &
