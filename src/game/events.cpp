@@ -81,6 +81,7 @@ void deliver_box_drag(Window& w, size_t offset) {
 void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
   // Esc still leaves the game at any moment: it resumes it and asks.
   if (resume_on_input(w) && key_code != keys::kEscape) return;
+  if (voice_key(w, key_code, shift)) return;
   if (box_takes_keys(w)) {
     text_box_key(w, key_code, shift, clipboard);
     TxtGiocatore_KeyDown(w, key_code, shift);
