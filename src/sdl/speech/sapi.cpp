@@ -1,7 +1,8 @@
 // The voice on Windows: SAPI, the speech service every Windows has, with
 // an Italian voice when one is installed and the system's own otherwise.
-#include <sapi.h>
 #include <windows.h>
+// sapi.h needs the types windows.h declares.
+#include <sapi.h>
 
 #include <string>
 
