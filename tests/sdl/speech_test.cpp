@@ -107,5 +107,16 @@ TEST(VoiceWorker, AMissingServiceIsToldOnceAndNeverTriedAgain) {
             "nessun servizio di sintesi vocale risponde (nessuna risposta); il gioco continua senza voce.");
 }
 
+#ifdef _WIN32
+// SAPI, with or without a voice installed (Wine may have none): the game
+// never waits for it, and ending the game ends it.
+TEST(SystemVoice, SpeaksWithoutHoldingTheGameUp) {
+  const std::unique_ptr<Speech> voice = system_speech();
+  voice->say("riga 1, colonna 1, coperta");
+  voice->stop();
+  voice->say("Mela, tris completato");
+}
+#endif
+
 }  // namespace
 }  // namespace tramberla::sdl::test
