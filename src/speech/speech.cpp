@@ -45,7 +45,8 @@ void CaricaVoce(Window& w) {
   files.remove_stale_temporaries(path);
   bool on = false;
   if (files.stored_name(path)) {
-    QuotedValueReader reader(files.read_whole(path));
+    const std::string bytes = files.read_whole(path);
+    QuotedValueReader reader(bytes);
     const std::optional<std::string> value = reader.next();
     // Anything else reads as off, as a hand-edited switch caption does.
     on = value && cp1252_to_utf8(*value) == "Sì";
