@@ -87,6 +87,7 @@ void deliver_box_drag(Window& w, size_t offset) {
 void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
   // Esc still leaves the game at any moment: it resumes it and asks.
   if (resume_on_input(w) && key_code != keys::kEscape) return;
+  if (voice_key(w, key_code, shift)) return;
   const bool was_open = exit_question_open(w);
   if (deliver_game_key(w, key_code, shift)) {
     // Taken by the table, a corner card or the exit question.

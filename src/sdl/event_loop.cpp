@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "sdl/drawing/name_box.h"
 #include "sdl/input.h"
+#include "sdl/speech/voice_worker.h"
 
 namespace tramberla::sdl {
 namespace {
@@ -198,6 +199,10 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
             e == SDL_WINDOWEVENT_SIZE_CHANGED) {
           force = true;
         }
+      } else if (event.type == no_voice_event()) {
+        // Where a seeing helper finds it (the task bar, the window list)
+        // without a box that would stop the game: standard error has it in full.
+        SDL_SetWindowTitle(window, kNoVoiceTitle);
       } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
         frames.forget_textures();
         force = true;

@@ -121,6 +121,12 @@ struct Window {
   // The player went to another window (or minimised the game's) during a
   // game, which stands still until the player clicks or presses a key.
   bool paused = false;
+  // Speech (speech/speech.h): whether the game speaks, whether it did when
+  // the run started (an unchanged choice writes no file), and the slot it
+  // spoke of last, which a request for the price is about.
+  bool voice_on = false;
+  bool voice_on_at_start = false;
+  int voice_slot = kNoSlot;
   // What start-up could not do but played on without, for the player.
   std::string startup_notice;
 
