@@ -70,9 +70,10 @@ TEST(Speech, AWholeGameIsSaidWhenTheVoiceIsOn) {
   send(d, kP);
   play_perfect_game(d);
   send(d, "key 27");
-  send(d, "click lblEsci 1");
+  send(d, "key 78");  // N
   send(d, "key 27");
-  send(d, "click lblEsci 0");
+  send(d, "key 37");  // Left, to "Sì"
+  send(d, "key 13");
   EXPECT_EQ(said(d), (std::vector<std::string>{
                          "say Pane",
                          "say riga 1, colonna 3: carta già scoperta",
@@ -100,6 +101,7 @@ TEST(Speech, AWholeGameIsSaidWhenTheVoiceIsOn) {
                          "dei Secondi: primo posto.",
                          "say Vuoi davvero uscire dal Gioco?",
                          "say Vuoi davvero uscire dal Gioco?",
+                         "say Sì",
                          "say ...ai prossimi acquisti!",
                      }));
 }
@@ -142,8 +144,8 @@ TEST(Speech, PIsALetterInTheNameBoxAndThePauseSilencesTheVoice) {
   send(d, "click Form");  // only resumes
   send(d, kP);
   EXPECT_EQ(said(d), std::vector<std::string>{"say riga 1, colonna 5: carta già scoperta"});
-  // The cursor's slot, once it has spoken of it, is what P asks about.
-  say_slot(d.window(), 0);
+  // The cursor's first arrow says its card, and P then asks about that one.
+  send(d, "key 39");
   send(d, kP);
   EXPECT_EQ(said(d), (std::vector<std::string>{"say riga 1, colonna 1, coperta",
                                                "say riga 1, colonna 1: il prossimo click costa 1 Euro"}));

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
+#include "speech/speech.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -72,7 +73,7 @@ SlotsPresent slots_on_table(const Window& w) {
   return present;
 }
 
-void cursor_moved(Window& /*w*/) {}
+void cursor_moved(Window& w) { say_slot(w, w.cursor.slot); }
 
 void exit_question_opened(Window& w, bool by_keys) { w.exit_choice = {1, by_keys}; }
 
@@ -105,6 +106,8 @@ void answer_key(Window& w, int key_code) {
       if (!clickable(w, w.ids.lblEsci[0])) break;
       choice.answer = key_code == keys::kLeft ? 0 : 1;
       choice.by_keys = true;
+      // A player who cannot see the marked answer hears it.
+      say(w, w.elements.at(w.ids.lblEsci[choice.answer]).caption);
       break;
     default:
       break;
