@@ -94,5 +94,5 @@ GAME_PACKAGES=(cmake ninja-build make g++ pkg-config libsdl2-dev libsdl2-image-d
   libspeechd-dev speech-dispatcher)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool xclip imagemagick x11-utils)
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
-WINDOWS_PACKAGES=(python3 g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip unzip xvfb xauth xdotool imagemagick
+WINDOWS_PACKAGES=(python3 g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip unzip xvfb xauth xdotool imagemagick x11-utils
   fonts-liberation fonts-dejavu-core icoutils googletest cmake ninja-build pkg-config)
