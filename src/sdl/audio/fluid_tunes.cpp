@@ -37,6 +37,7 @@
 
 #include "base/platform.h"
 #include "sdl/audio/final_mix.h"
+#include "sdl/audio/fluid_setup.h"
 #include "sdl/audio/midi_presets.h"
 
 namespace tramberla::sdl {
@@ -72,14 +73,6 @@ namespace {
 constexpr int kCloseFadeMs = 30;
 // The end of the program fades what sounds over this long.
 constexpr int kFinishFadeMs = 80;
-// SDL_mixer's own FluidSynth decoder played at this gain: the tunes keep
-// their loudness against the sound effects. They are mixed with the
-// effects' headroom, which the final mix gives back.
-constexpr double kGain = 1.2 / kMixHeadroom;
-// A General MIDI tune rarely sounds more than a few dozen notes at once.
-constexpr int kPolyphony = 128;
-constexpr int kResetAllControllers = 121;
-constexpr int kPitchBendCentre = 8192;
 // Loading waits this long at most for a playing tune to stop.
 constexpr auto kQuietWait = std::chrono::milliseconds(300);
 
@@ -301,26 +294,8 @@ class FluidTunes final : public Tunes {
 
   void start_synth() {
     if (std::exchange(synth_tried_, true)) return;
-    settings_ = new_fluid_settings();
+    settings_ = new_tune_settings(rate_);
     if (!settings_) return;
-    fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
-    fluid_settings_setnum(settings_, "synth.gain", kGain);
-    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
-    // Dry: reverb and chorus take a quarter of the synthesis time, and
-    // nothing could clear the reverb's ringing between one tune and the
-    // next without loading instruments on the audio thread.
-    fluid_settings_setint(settings_, "synth.reverb.active", 0);
-    fluid_settings_setint(settings_, "synth.chorus.active", 0);
-    // Samples come into memory when an instrument is first held, and go
-    // when no tune holds it any more.
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    // Locking the samples into memory needs a privilege the game has no
-    // business asking for; without it FluidSynth only warns.
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    // A player would reset the synthesiser as it starts, selecting (and so
-    // loading) the first program on every channel on the audio thread: the
-    // worker sets the channels up instead.
-    fluid_settings_setint(settings_, "player.reset-synth", 0);
     fluid_synth_t* synth = new_fluid_synth(settings_);
     if (!synth) return;
     sfont_id_ = fluid_synth_sfload(synth, soundfont_.c_str(), 0);
@@ -331,12 +306,6 @@ class FluidTunes final : public Tunes {
     synth_ = synth;
     std::lock_guard lock(mutex_);
     synth_up_ = synth;
-  }
-
-  // Loads an instrument's samples and keeps them; false if the soundfont
-  // has no such preset.
-  bool hold(fluid_synth_t* synth, MidiPreset preset) {
-    return fluid_synth_pin_preset(synth, sfont_id_, preset.bank, preset.program) == FLUID_OK;
   }
 
   std::shared_ptr<Tune> prepare(int channel, const std::string& path) {
@@ -351,18 +320,9 @@ class FluidTunes final : public Tunes {
     // Loading goes on while the previous tune fades out: its last notes
     // may wait a moment for FluidSynth's lock, but they are on their way
     // to silence, and the new tune comes that much sooner.
-    for (const MidiPreset& p : instruments.presets) {
-      // A preset the soundfont lacks is played by the one FluidSynth falls
-      // back to: the same program in bank 0, or the standard drum kit.
-      MidiPreset chosen = p;
-      if (!hold(synth_, chosen)) {
-        chosen = p.bank == kPercussionBank ? MidiPreset{kPercussionBank, 0} : MidiPreset{0, p.program};
-        if (!hold(synth_, chosen)) continue;
-      }
-      tune->held.push_back(chosen);
-    }
+    tune->held = hold_instruments(synth_, sfont_id_, instruments);
     wait_for_quiet();
-    set_up_channels(instruments.on_first_program);
+    start_channels(synth_, sfont_id_, instruments.on_first_program);
     fluid_player_t* player = new_fluid_player(synth_);
     if (player && fluid_player_add_mem(player, tune->bytes.data(), tune->bytes.size()) == FLUID_OK) {
       tune->player = player;
@@ -370,25 +330,6 @@ class FluidTunes final : public Tunes {
       delete_fluid_player(player);
     }
     return tune;
-  }
-
-  // Each tune starts as on a reset synthesiser, without selecting an
-  // instrument it does not play (that would load it): controllers reset,
-  // the first program where the tune plays before choosing one, nothing
-  // elsewhere (the previous tune's instruments are let go).
-  void set_up_channels(std::bitset<kMidiChannels> on_first_program) {
-    for (int channel = 0; channel < kMidiChannels; ++channel) {
-      fluid_synth_all_sounds_off(synth_, channel);
-      fluid_synth_cc(synth_, channel, kResetAllControllers, 0);
-      fluid_synth_pitch_bend(synth_, channel, kPitchBendCentre);
-      fluid_synth_bank_select(synth_, channel, 0);
-      if (on_first_program.test(static_cast<size_t>(channel))) {
-        const int bank = channel == kPercussionChannel ? kPercussionBank : 0;
-        fluid_synth_program_select(synth_, channel, sfont_id_, bank, 0);
-      } else {
-        fluid_synth_unset_program(synth_, channel);
-      }
-    }
   }
 
   void wait_for_quiet() {

@@ -1,0 +1,253 @@
+#!/usr/bin/python3
+"""The web page's tests, in Debian's headless Chromium (browser.mjs, through
+playwright-core), the page served from 127.0.0.1 as any static host would:
+
+  start_screen    the start screen matches the Linux build's (--linux-game)
+  whole_game      a game played to its end by clicks, the result in the
+                  leaderboard file the page offers for download
+  audio           the first click starts the page's audio, and the first
+                  tune is fetched then, not before
+  reload          after a reload the result is still there
+  second_tab      a second tab of the page gets the "already running" message
+  corrupt_board   a damaged leaderboard gets the desktop's rule and message
+  goodbye         Esc and "Sì" leave the game for the goodbye, whose button
+                  plays again
+
+usage: web_test.py SITE [--linux-game PROGRAM] [--only NAME,...]
+Exits 0 when every test passed, 1 otherwise; prints one line a test.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import memory_player  # noqa: E402  the real-window tests' player, with this page as its screen
+
+from web_support import Browser, Failure, serve  # noqa: E402
+
+TAN = (201, 150, 103)
+START_PIXEL = (191, 600)  # tan on the start screen
+BOARD_PIXEL = (500, 258)  # tan where the leaderboards cover the table
+NAME_BOX = (508, 696)
+LEAVE_YES = (468, 130)  # "Sì" in the exit question
+WIDTH, HEIGHT = 1024, 768
+
+
+class PageScreen(memory_player.Screen):
+    """The memory player's screen, read from the page's screenshots and
+    clicked through the browser."""
+
+    def __init__(self, browser, page, work):
+        super().__init__(WIDTH, HEIGHT)
+        self.browser, self.page, self.work = browser, page, work
+
+    def grab(self):
+        return self.browser.rgb(self.page, os.path.join(self.work, "look.png"))
+
+    def click(self, slot):
+        x, y, w, h = self.boxes[slot]
+        self.browser.click(self.page, x + w // 2, y + h // 2)
+
+
+class Tests:
+    def __init__(self, browser, url, work, linux_game):
+        self.browser, self.url, self.work, self.linux_game = browser, url, work, linux_game
+        self.page = None
+
+    def open_page(self, width=WIDTH, height=HEIGHT):
+        page = self.browser.open(self.url, width, height)
+        self.browser.wait(page, "window.tramberla && window.tramberla.ready")
+        return page
+
+    def wait_pixel(self, page, xy, colour, what):
+        until = time.monotonic() + 60
+        while time.monotonic() < until:
+            if self.browser.pixel(page, xy, os.path.join(self.work, "pixel.png")) == colour:
+                return
+            time.sleep(0.1)
+        raise Failure(f"waited 60 s for {what}")
+
+    def board_file(self, page, name):
+        path = os.path.join(self.work, name)
+        self.browser.download(page, "#download", path)
+        with open(path, "rb") as f:
+            return f.read()
+
+    # --- the tests, in the order they run ---
+
+    def start_screen(self):
+        self.page = self.open_page()
+        self.wait_pixel(self.page, START_PIXEL, TAN, "the start screen")
+        web = os.path.join(self.work, "web-start.png")
+        self.browser.shot(self.page, web)
+        if not self.linux_game:
+            return "compared with nothing: no Linux build given"
+        linux = os.path.join(self.work, "linux-start.png")
+        linux_start_screen(self.linux_game, linux, self.work)
+        # The same tolerance as the Windows build's test: the pictures are
+        # JPEG, decoded by two libraries, so colours may differ a little;
+        # shapes and text must not.
+        diff = subprocess.run(["compare", "-metric", "AE", "-fuzz", "6%", web, linux,
+                               os.path.join(self.work, "diff.png")], capture_output=True, text=True)
+        differing = int(float(diff.stderr.split()[0]))
+        if differing >= 2000:
+            for name in ("web-start.png", "linux-start.png", "diff.png"):
+                shutil.copy(os.path.join(self.work, name), f"/tmp/tramberla-{name}")
+            raise Failure(f"{differing} pixels differ from the Linux build (see /tmp/tramberla-*.png)")
+        return f"{differing} pixels differ from the Linux build beyond JPEG decoding"
+
+    def whole_game(self):
+        page = self.page
+        fetched_before = self.browser.eval(page, "window.tramberla.tuneFetched.length")
+        if fetched_before:
+            raise Failure(f"tunes fetched before any click: {self.browser.eval(page, 'window.tramberla.tuneFetched')}")
+        self.browser.click(page, *NAME_BOX)
+        self.browser.key(page, "Control+a")
+        self.browser.type(page, "Pagina")
+        self.browser.key(page, "Enter")
+        player = memory_player.Player(PageScreen(self.browser, page, self.work))
+        player.play()
+        self.wait_pixel(page, BOARD_PIXEL, TAN, "the leaderboards after the game")
+        self.browser.wait(page, "window.tramberla.lastSync > 0")
+        board = self.board_file(page, "Classifica-after-game.txt")
+        if not board.startswith(b'"Pagina"\r\n'):
+            raise Failure(f"the result is not first in the leaderboard: {board[:60]!r}")
+        if board.count(b'"Pagina"\r\n') != 2:
+            raise Failure(f"the result is not in both leaderboards: {board[:200]!r}")
+        return f"won in {player.clicks} clicks, first in both leaderboards"
+
+    def audio(self):
+        page = self.page
+        state = self.browser.eval(page, "(typeof SDL2 !== 'undefined' && SDL2.audioContext) ? "
+                                        "SDL2.audioContext.state : (Module.SDL2 && Module.SDL2.audioContext ? "
+                                        "Module.SDL2.audioContext.state : 'none')")
+        if state != "running":
+            raise Failure(f"the page's audio is {state!r} after the clicks of a game")
+        tunes = self.browser.eval(page, "window.tramberla.tuneFetched")
+        if not tunes:
+            raise Failure("no tune was fetched during the game")
+        fetched = [r for r in self.browser.requests(page) if r["url"].endswith(".ogg")]
+        if not fetched or fetched[0]["status"] != 200:
+            raise Failure(f"the first tune's fetch: {fetched[:1]}")
+        return f"audio running, tunes fetched: {', '.join(tunes)}"
+
+    def reload(self):
+        self.browser.reload(self.page)
+        self.browser.wait(self.page, "window.tramberla && window.tramberla.ready")
+        self.wait_pixel(self.page, START_PIXEL, TAN, "the start screen after the reload")
+        board = self.board_file(self.page, "Classifica-after-reload.txt")
+        if not board.startswith(b'"Pagina"\r\n'):
+            raise Failure(f"the result is gone after a reload: {board[:60]!r}")
+        return "the result is still first"
+
+    def second_tab(self):
+        second = self.browser.open(self.url, WIDTH, HEIGHT)
+        self.browser.wait(second, "window.tramberla && window.tramberla.secondTab === true")
+        self.browser.wait(second, "window.tramberla.ready")
+        said = "\n".join(self.browser.console(second))
+        self.browser.shot(second, os.path.join(self.work, "second-tab.png"))
+        self.browser.close(second)
+        if "già" not in said:
+            raise Failure(f"the second tab said nothing of the game already running: {said[-300:]!r}")
+        return "the second tab shows the message, the first plays on"
+
+    def corrupt_board(self):
+        damaged = os.path.join(self.work, "Classifica.txt")
+        with open(damaged, "wb") as f:
+            f.write(b'"Pagina"\r\n"12"\r\n')
+        self.browser.upload(self.page, "#upload", damaged)
+        self.browser.reload(self.page)
+        self.browser.wait(self.page, "window.tramberla && window.tramberla.ready")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            said = "\n".join(self.browser.console(self.page))
+            if "il file termina dopo 2 valori invece di 40" in said:
+                return "the page reports the damaged file as the desktop does"
+            time.sleep(0.2)
+        raise Failure(f"no report of the damaged leaderboard: {said[-400:]!r}")
+
+    def goodbye(self):
+        page = self.open_page()
+        self.wait_pixel(page, START_PIXEL, TAN, "the start screen")
+        self.browser.key(page, "Escape")
+        self.wait_pixel(page, (440, 118), (255, 255, 236), "the exit question")
+        self.browser.click(page, *LEAVE_YES)
+        self.browser.wait(page, "window.tramberla.state === 'goodbye'")
+        self.browser.click_selector(page, "#again")
+        self.browser.wait(page, "window.tramberla && window.tramberla.ready && window.tramberla.state === 'playing'")
+        return "the goodbye and its button to play again"
+
+
+def linux_start_screen(game, png, work):
+    """The Linux build's start screen at 1024x768, in an X display of its own."""
+    tree = os.path.join(work, "linux")
+    os.makedirs(tree, exist_ok=True)
+    data = os.path.join(os.path.dirname(os.path.abspath(game)), "Tramberla")
+    shutil.copytree(data, os.path.join(tree, "Tramberla"), dirs_exist_ok=True)
+    shutil.copy(game, os.path.join(tree, "tramberla"))
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    display = ":" + os.read(r, 16).decode().strip()
+    os.close(r)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    game_run = subprocess.Popen(["./tramberla"], cwd=tree, env=env, stderr=subprocess.DEVNULL)
+    try:
+        until = time.monotonic() + 60
+        while time.monotonic() < until:
+            out = subprocess.run(["import", "-display", display, "-window", "root", "-crop", "1x1+191+600",
+                                  "-depth", "8", "rgb:-"], capture_output=True).stdout
+            if tuple(out[:3]) == TAN:
+                subprocess.run(["import", "-display", display, "-window", "root", png], check=True)
+                return
+            time.sleep(0.1)
+        raise Failure("the Linux build did not show its start screen")
+    finally:
+        game_run.send_signal(signal.SIGTERM)
+        game_run.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "corrupt_board", "goodbye"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("site")
+    parser.add_argument("--linux-game")
+    parser.add_argument("--only")
+    args = parser.parse_args()
+    chosen = args.only.split(",") if args.only else ORDER
+    failed = []
+    with tempfile.TemporaryDirectory(prefix="tramberla-web-") as work, serve(args.site) as url, \
+            Browser() as browser:
+        tests = Tests(browser, url, work, args.linux_game)
+        for name in ORDER:
+            if name not in chosen:
+                continue
+            started = time.monotonic()
+            try:
+                said = getattr(tests, name)()
+                print(f"ok   {name} ({time.monotonic() - started:.1f} s): {said}", flush=True)
+            except Exception as e:  # every test reports, whatever went wrong
+                failed.append(name)
+                detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+                print(f"FAIL {name} ({time.monotonic() - started:.1f} s): {detail}", flush=True)
+                if tests.page is not None:
+                    print("     the page said: " + " | ".join(browser.console(tests.page)[-8:]), flush=True)
+    print(f"{len(chosen) - len(failed)} of {len(chosen)} web tests passed" + (f"; failed: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
