@@ -240,7 +240,11 @@ window.tramberla = tramberla;
       const problem = UTF8ToString(Module._tramberla_leaderboard_problem());
       FS.unlink(trial + "/Classifica.txt");
       if (problem) {
-        say("Classifica non caricata: " + problem.split(trial + "/Classifica.txt").join(file.name));
+        // In the words the game would use at its start, naming the file the
+        // player chose.
+        const report = problem.split(trial + "/Classifica.txt").join(file.name);
+        console.error("Tramberla: classifica non caricata: " + report);
+        say("Classifica non caricata: " + report);
         return;
       }
       const temporary = kDati + "/Classifica.txt.caricata";
