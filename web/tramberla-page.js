@@ -60,16 +60,18 @@ window.tramberla = tramberla;
         "ma la classifica e le impostazioni non verranno salvate.");
   }
 
-  // Write-throughs one at a time; one asked meanwhile runs after.
+  // Write-throughs one at a time; those asked meanwhile share the next one,
+  // and each caller's `then` runs once its changes are stored.
   let syncing = false;
-  let syncAgain = false;
+  let waiting = null;
   function writeThrough(then) {
     if (tramberla.storage !== "ok") {
       if (then) then();
       return;
     }
     if (syncing) {
-      syncAgain = true;
+      waiting = waiting || [];
+      if (then) waiting.push(then);
       return;
     }
     syncing = true;
@@ -77,11 +79,15 @@ window.tramberla = tramberla;
       syncing = false;
       if (err) refuse(err);
       else tramberla.lastSync++;
-      if (syncAgain) {
-        syncAgain = false;
-        writeThrough(then);
-      } else if (then) {
-        then();
+      if (then) then();
+      if (waiting) {
+        const next = waiting;
+        waiting = null;
+        writeThrough(function () {
+          next.forEach(function (f) {
+            f();
+          });
+        });
       }
     });
   }
@@ -106,6 +112,9 @@ window.tramberla = tramberla;
     });
   }
 
+  // Lets another tab play, once this one has said goodbye.
+  let releaseTab = function () {};
+
   // One tab plays with the kept results; another one meets the game's own
   // "already open" report. The lock lives as long as the tab.
   function claimTab() {
@@ -124,7 +133,9 @@ window.tramberla = tramberla;
       .request("tramberla-dati", { ifAvailable: true }, function (lock) {
         answer(lock === null);
         if (lock === null) return undefined;
-        return new Promise(function () {});
+        return new Promise(function (resolve) {
+          releaseTab = resolve;
+        });
       })
       .catch(function () {
         answer(false);
@@ -175,7 +186,11 @@ window.tramberla = tramberla;
       tramberla.error = report;
     },
     tramberlaGoodbye: function () {
-      writeThrough(null);
+      // The settings just saved reach the storage before another tab may
+      // read it.
+      writeThrough(function () {
+        releaseTab();
+      });
       if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
       canvas.hidden = true;
       document.getElementById("goodbye-kept").textContent =

@@ -164,7 +164,9 @@ class Page {
   }
 
  private:
-  static int event_came(void* self, SDL_Event*) {
+  static int event_came(void* self, SDL_Event* event) {
+    // Every poll of the queue pushes its end marker: no news.
+    if (event->type == SDL_POLLSENTINEL) return 0;
     static_cast<Page*>(self)->schedule(0);
     return 0;
   }
