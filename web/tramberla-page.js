@@ -193,10 +193,14 @@ window.tramberla = tramberla;
       });
       if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
       canvas.hidden = true;
-      document.getElementById("goodbye-kept").textContent =
-        tramberla.storage === "ok"
-          ? "La classifica e le impostazioni restano in questo browser."
-          : "La classifica e le impostazioni di questa partita non sono state conservate.";
+      // An error that stopped the game stays in view until the player
+      // tries again.
+      document.getElementById("goodbye-farewell").hidden = !!tramberla.error;
+      document.getElementById("goodbye-kept").textContent = tramberla.error
+        ? tramberla.error
+        : tramberla.storage === "ok"
+        ? "La classifica e le impostazioni restano in questo browser."
+        : "La classifica e le impostazioni di questa partita non sono state conservate.";
       document.getElementById("goodbye").hidden = false;
       tramberla.state = "goodbye";
       document.getElementById("again").focus();
