@@ -15,7 +15,6 @@
 #include "sdl/speech/voice_worker.h"
 
 namespace tramberla::sdl {
-namespace {
 
 // What a frame shows besides the element table.
 struct Drawn {
@@ -29,6 +28,8 @@ struct Drawn {
   ExitChoice exit_choice;
   bool operator==(const Drawn&) const = default;
 };
+
+namespace {
 
 bool only_the_blink_changed(Drawn now, const Drawn& before) {
   if (now.blinked_off == before.blinked_off) return false;
@@ -47,6 +48,8 @@ Drawn current(const Window& w) {
   }
   return d;
 }
+
+}  // namespace
 
 // The caret blinks while the box takes keys, half a second on and half a
 // second off, and shows at once whenever the player does something there.
@@ -90,6 +93,8 @@ class CaretBlink {
   int64_t since_ = 0;
   std::optional<int64_t> due_;
 };
+
+namespace {
 
 // For the start-up benchmark: the wall-clock moment the first frame is on
 // screen, which the harness compares with the moment it started us.
@@ -145,40 +150,92 @@ std::optional<int64_t> earliest(std::optional<int64_t> a, std::optional<int64_t>
 
 }  // namespace
 
+LoopStep::LoopStep(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames, const Clock& clock,
+                   MixerPlayer* audio)
+    : w_(w),
+      window_(window),
+      renderer_(renderer),
+      frames_(frames),
+      clock_(clock),
+      audio_(audio),
+      input_{&frames.fonts(), &clipboard_},
+      blink_(std::make_unique<CaretBlink>()),
+      drawn_(std::make_unique<Drawn>()),
+      frame_stays_(keeps_its_frame(renderer)) {}
+
+LoopStep::~LoopStep() = default;
+
+void LoopStep::show() {
+  SDL_StopTextInput();
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+bool LoopStep::present() {
+  follow_text_input(w_, frames_.fonts(), told_caret_);
+  blink_->follow(w_, clock_.now_ms());
+  if (!force_ && box_takes_keys(w_) && only_the_blink_changed(current(w_), *drawn_) && frame_stays_) {
+    draw_box_alone(w_, window_, renderer_, frames_);
+    *drawn_ = current(w_);
+    return false;
+  }
+  if (!force_ && current(w_) == *drawn_) return false;
+  frames_.draw(w_);
+  SDL_RenderPresent(renderer_);
+  *drawn_ = current(w_);
+  force_ = false;
+  if (first_) report_first_frame();
+  // The splash is on the screen: now the sound, whose device takes a
+  // while to open (the welcome is heard from here).
+  if (first_ && audio_) audio_->open_device();
+  if (first_) frames_.first_frame_shown();
+  first_ = false;
+  return true;
+}
+
+std::optional<int64_t> LoopStep::deadline() const { return earliest(w_.timers.next_deadline(), blink_->due()); }
+
+std::optional<LoopEnd> LoopStep::handle(const SDL_Event& event) {
+  if (handle_input(w_, event, input_)) {
+    deliver_close(w_);
+    return LoopEnd::ClosedOutside;
+  }
+  if (audio_) audio_->on_event(event);
+  if (event.type == SDL_WINDOWEVENT) {
+    const auto e = event.window.event;
+    if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_RESTORED ||
+        e == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      force_ = true;
+    }
+  } else if (event.type == no_voice_event()) {
+    // Where a seeing helper finds it (the task bar, the window list)
+    // without a box that would stop the game: standard error has it in full.
+    SDL_SetWindowTitle(window_, kNoVoiceTitle);
+  } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    frames_.forget_textures();
+    force_ = true;
+  }
+  if (w_.closed) return LoopEnd::Unloaded;
+  return std::nullopt;
+}
+
+std::optional<LoopEnd> LoopStep::timers_due() {
+  // "Sì" has just started the closing timer: the farewell fades out by its tick.
+  if (audio_ && w_.timers.running(TimerId::TmrEsci)) audio_->fade_out_within(w_.timers.period_ms(TimerId::TmrEsci));
+  deliver_due_timers(w_, clock_.now_ms());
+  if (w_.closed) return LoopEnd::Unloaded;
+  return std::nullopt;
+}
+
 LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, FrameRenderer& frames, const Clock& clock,
                        MixerPlayer* audio) {
-  SDL_StopTextInput();
-  SDL_ShowWindow(window);
-  SDL_RaiseWindow(window);
-  SdlClipboard clipboard;
-  InputContext input{&frames.fonts(), &clipboard};
-  CaretBlink blink;
-  SDL_Rect told_caret{};
-  const bool frame_stays = keeps_its_frame(renderer);
-  Drawn drawn;
-  bool first = true;
-  bool force = true;
+  LoopStep step(w, window, renderer, frames, clock, audio);
+  step.show();
   for (;;) {
-    follow_text_input(w, frames.fonts(), told_caret);
-    blink.follow(w, clock.now_ms());
-    if (!force && box_takes_keys(w) && only_the_blink_changed(current(w), drawn) && frame_stays) {
-      draw_box_alone(w, window, renderer, frames);
-      drawn = current(w);
-    } else if (force || current(w) != drawn) {
-      frames.draw(w);
-      SDL_RenderPresent(renderer);
-      drawn = current(w);
-      force = false;
-      if (first) report_first_frame();
-      // The splash is on the screen: now the sound, whose device takes a
-      // while to open (the welcome is heard from here).
-      if (first && audio) audio->open_device();
-      if (first) frames.first_frame_shown();
-      first = false;
-    }
+    step.present();
 
     // Sleep until the next event or the nearest timer deadline, not longer.
-    const std::optional<int64_t> deadline = earliest(w.timers.next_deadline(), blink.due());
+    const std::optional<int64_t> deadline = step.deadline();
     SDL_Event event;
     bool got;
     if (deadline) {
@@ -188,32 +245,10 @@ LoopEnd run_event_loop(Window& w, SDL_Window* window, SDL_Renderer* renderer, Fr
       got = SDL_WaitEvent(&event);
     }
     while (got) {
-      if (handle_input(w, event, input)) {
-        deliver_close(w);
-        return LoopEnd::ClosedOutside;
-      }
-      if (audio) audio->on_event(event);
-      if (event.type == SDL_WINDOWEVENT) {
-        const auto e = event.window.event;
-        if (e == SDL_WINDOWEVENT_EXPOSED || e == SDL_WINDOWEVENT_SHOWN || e == SDL_WINDOWEVENT_RESTORED ||
-            e == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          force = true;
-        }
-      } else if (event.type == no_voice_event()) {
-        // Where a seeing helper finds it (the task bar, the window list)
-        // without a box that would stop the game: standard error has it in full.
-        SDL_SetWindowTitle(window, kNoVoiceTitle);
-      } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        frames.forget_textures();
-        force = true;
-      }
-      if (w.closed) return LoopEnd::Unloaded;
+      if (const std::optional<LoopEnd> end = step.handle(event)) return *end;
       got = SDL_PollEvent(&event);
     }
-    // "Sì" has just started the closing timer: the farewell fades out by its tick.
-    if (audio && w.timers.running(TimerId::TmrEsci)) audio->fade_out_within(w.timers.period_ms(TimerId::TmrEsci));
-    deliver_due_timers(w, clock.now_ms());
-    if (w.closed) return LoopEnd::Unloaded;
+    if (const std::optional<LoopEnd> end = step.timers_due()) return *end;
   }
 }
 

@@ -139,6 +139,13 @@ SurfacePtr SdlPictures::picture(const PictureWanted& wanted) {
 }
 
 void SdlPictures::prepare(const std::vector<PictureWanted>& wanted, std::size_t urgent) {
+#if TRAMBERLA_NO_THREADS
+  // No worker to be had (a page without threads): picture() makes each one
+  // when it is first drawn.
+  (void)wanted;
+  (void)urgent;
+  return;
+#endif
   {
     const std::lock_guard lock(queue_mutex_);
     for (std::size_t i = 0; i < wanted.size(); ++i) {

@@ -7,7 +7,6 @@
 // are made on a worker thread while the window comes up.
 #pragma once
 
-#include <compare>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/elements.h"
@@ -33,7 +33,12 @@ struct PictureWanted {
   int width = 0, height = 0;
   bool exact = true;
   Uint32 format = kPixelFormat;
-  auto operator<=>(const PictureWanted&) const = default;
+  bool operator==(const PictureWanted&) const = default;
+  // Spelt out: the libc++ of the browser's build has no <=> for strings.
+  bool operator<(const PictureWanted& o) const {
+    return std::tie(builtin, path, width, height, exact, format) <
+           std::tie(o.builtin, o.path, o.width, o.height, o.exact, o.format);
+  }
 };
 
 class SdlPictures : public PictureLoader {

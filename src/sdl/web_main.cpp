@@ -1,0 +1,354 @@
+// tramberla for the browser: the same game, window and drawing as on the
+// desktop, in a page. A page has no loop of its own to sleep in: the game's
+// steps are called back by the browser, when an event comes in and when the
+// next timer is due, and nothing runs in between. The page (web/) mounts
+// the browser's storage under the player's data folder and reads it before
+// main() starts; every save is written through to it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "game/game.h"
+#include "platform/data_folders.h"
+#include "platform/native.h"
+#include "results/results.h"
+#include "sdl/audio/mixer.h"
+#include "sdl/drawing/renderer.h"
+#include "sdl/event_loop.h"
+#include "sdl/pictures/sdl_pictures.h"
+#include "sdl/report_screen.h"
+#include "sdl/system/clock.h"
+#include "sdl/system/system.h"
+#include "sdl/text/fonts.h"
+#include "window/scaling.h"
+#include "window/window.h"
+
+namespace tramberla::sdl {
+namespace {
+
+// The page's side (web/tramberla.js) of what the game tells it.
+// clang-format off
+EM_JS(int, page_second_tab, (), { return Module.tramberlaSecondTab ? 1 : 0; });
+EM_JS(void, page_written, (), { if (Module.tramberlaWritten) Module.tramberlaWritten(); });
+EM_JS(void, page_frame_shown, (), { if (Module.tramberlaFrameShown) Module.tramberlaFrameShown(); });
+EM_JS(void, page_goodbye, (), { if (Module.tramberlaGoodbye) Module.tramberlaGoodbye(); });
+EM_JS(void, page_error, (const char* report), { if (Module.tramberlaError) Module.tramberlaError(UTF8ToString(report)); });
+EM_JS(int, page_width, (), { return Math.max(1, Math.floor(window.innerWidth)); });
+EM_JS(int, page_height, (), { return Math.max(1, Math.floor(window.innerHeight)); });
+// clang-format on
+
+// Where the page puts the data tree (scripts/web) and the player's own
+// tree, whose Dati folder is the browser's storage.
+constexpr const char* kSharedFolder = "/usr/share/games/";
+constexpr const char* kPlayerFolder = "/browser/";
+
+// The window's inner size is the game's screen.
+class PageScreen : public Screen {
+ public:
+  PixelSize size_px() const override { return size; }
+  PixelSize size{page_width(), page_height()};
+};
+
+// The game's files, with every save written through to the browser's
+// storage; and a second tab of the page finds the data folder held, as a
+// second copy of the game on the desktop does (the page asks the browser
+// for a lock that lives as long as the tab, before the game starts).
+class PageFiles : public NativeFiles {
+ public:
+  explicit PageFiles(bool second_tab) : second_tab_(second_tab) {}
+  void write_atomically(const std::string& path, std::string_view bytes) override {
+    NativeFiles::write_atomically(path, bytes);
+    page_written();
+  }
+  FolderClaim claim_folder(const std::string& folder) override {
+    if (second_tab_) return FolderClaim::Another;
+    return NativeFiles::claim_folder(folder);
+  }
+
+ private:
+  bool second_tab_;
+};
+
+// Where every element lay before it was fitted to the screen: fitted again
+// from there when the browser's window changes size.
+struct Geometry {
+  float left, top, width, height, font_size;
+};
+
+struct Report {
+  ReportKind kind;
+  std::string text;
+  ReportLayout layout{};
+};
+
+class Page {
+ public:
+  Page()
+      : files_(page_second_tab() != 0),
+        platform_{.clock = &clock_,
+                  .player = &player_,
+                  .pictures = &pictures_,
+                  .files = &files_,
+                  .screen = &screen_,
+                  .data_root_candidates = {kSharedFolder, kPlayerFolder},
+                  .shared_candidates = 1,
+                  .player_data = player_data_.get(),
+                  .fallback_root = {}} {}
+
+  // False when the page could not get a canvas to draw on.
+  bool open() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    window_ = SDL_CreateWindow("Tramberla", 0, 0, screen_.size.width, screen_.size.height, SDL_WINDOW_RESIZABLE);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr;
+  }
+
+  void start() {
+    window_state_ = std::make_unique<Window>(platform_);
+    Window& w = *window_state_;
+    for (int id = 0; id < w.elements.size(); ++id) {
+      const Element& e = w.elements.at(id);
+      designed_.push_back({e.left, e.top, e.width, e.height, e.font_size});
+    }
+    try {
+      Form_Load(w);
+      // What the game made of the player's tree at its first start.
+      page_written();
+      frames_ = std::make_unique<FrameRenderer>(renderer_, pictures_, fonts_);
+      loop_ = std::make_unique<LoopStep>(w, window_, renderer_, *frames_, clock_, &player_);
+      loop_->show();
+      if (!w.startup_notice.empty()) report(ReportKind::Warning, w.startup_notice);
+    } catch (const FatalError& e) {
+      report(ReportKind::Error, e.what());
+    } catch (const std::exception& e) {
+      report(ReportKind::Error, std::string("errore imprevisto: ") + e.what());
+    }
+    SDL_AddEventWatch(event_came, this);
+    schedule(0);
+  }
+
+  void resized(int width, int height) {
+    if (ended_) return;
+    screen_.size = {std::max(1, width), std::max(1, height)};
+    SDL_SetWindowSize(window_, screen_.size.width, screen_.size.height);
+    if (window_state_ && loop_) {
+      Window& w = *window_state_;
+      for (int id = 0; id < w.elements.size() && id < static_cast<int>(designed_.size()); ++id) {
+        Element& e = w.elements.edit(id);
+        const Geometry& g = designed_[static_cast<size_t>(id)];
+        e.left = g.left;
+        e.top = g.top;
+        e.width = g.width;
+        e.height = g.height;
+        e.font_size = g.font_size;
+      }
+      Ridimensiona(w);
+      frames_->forget_textures();
+      loop_->redraw_all();
+    }
+    if (report_) report_->layout = {};
+    schedule(0);
+  }
+
+ private:
+  static int event_came(void* self, SDL_Event* event) {
+    // Every poll of the queue pushes its end marker: no news.
+    if (event->type == SDL_POLLSENTINEL) return 0;
+    static_cast<Page*>(self)->schedule(0);
+    return 0;
+  }
+  static void step_due(void* self) {
+    Page& page = *static_cast<Page*>(self);
+    page.timeout_ = 0;
+    page.step();
+  }
+
+  // The next step in `delay_ms`, unless one comes sooner already.
+  void schedule(int64_t delay_ms) {
+    if (ended_) return;
+    const double when = emscripten_get_now() + static_cast<double>(delay_ms);
+    if (timeout_ != 0) {
+      if (when >= scheduled_for_) return;
+      emscripten_clear_timeout(timeout_);
+    }
+    scheduled_for_ = when;
+    timeout_ = emscripten_set_timeout(step_due, static_cast<double>(delay_ms), this);
+  }
+
+  void step() {
+    if (ended_) return;
+    try {
+      if (report_) {
+        show_report();
+        return;
+      }
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (loop_->handle(event)) return leave();
+      }
+      if (loop_->timers_due()) return leave();
+      if (loop_->present()) page_frame_shown();
+      if (const std::optional<int64_t> deadline = loop_->deadline()) {
+        schedule(std::max<int64_t>(0, *deadline - clock_.now_ms()));
+      }
+    } catch (const FatalError& e) {
+      report(ReportKind::Error, e.what());
+    } catch (const std::exception& e) {
+      report(ReportKind::Error, std::string("errore imprevisto: ") + e.what());
+    }
+  }
+
+  // On the console and drawn in the canvas, with its button; an error ends
+  // the game once the player has read it.
+  void report(ReportKind kind, const std::string& text) {
+    write_text("Tramberla: " + text + "\n", true);
+    if (kind == ReportKind::Error) page_error(text.c_str());
+    report_ = Report{kind, text};
+    SDL_StopTextInput();
+    // What the player typed or clicked before the report appeared is no
+    // answer to it.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    SDL_FlushEvents(SDL_FINGERDOWN, SDL_MULTIGESTURE);
+    schedule(0);
+  }
+
+  void show_report() {
+    Report& r = *report_;
+    SDL_Event event;
+    bool dismissed = false;
+    while (SDL_PollEvent(&event)) {
+      if (r.layout.button.w > 0 && dismisses_report(event, r.layout.button)) dismissed = true;
+    }
+    if (dismissed) {
+      const bool error = r.kind == ReportKind::Error || !loop_;
+      report_.reset();
+      if (error) return leave();
+      loop_->redraw_all();
+      schedule(0);
+      return;
+    }
+    if (r.layout.button.w > 0) return;  // on the screen, waiting for its answer
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
+    if (!surface || !paint_report(surface.get(), fonts_, r.kind, "Tramberla", r.text, r.layout)) {
+      if (r.kind == ReportKind::Error || !loop_) return leave();  // the page shows it instead
+      report_.reset();
+      schedule(0);
+      return;
+    }
+    const TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    SDL_RenderCopy(renderer_, texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    page_frame_shown();
+  }
+
+  // The game closed its window: the page says goodbye in its place (a page
+  // cannot close itself). The settings were saved on the way.
+  void leave() {
+    ended_ = true;
+    if (timeout_ != 0) emscripten_clear_timeout(timeout_);
+    timeout_ = 0;
+    SDL_DelEventWatch(event_came, this);
+    SDL_StopTextInput();
+    if (player_.has_device()) {
+      Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+      Mix_CloseAudio();
+    }
+    page_goodbye();
+  }
+
+  SdlClock clock_;
+  PageScreen screen_;
+  MixerPlayer player_{MixerPlayer::Opening::later};
+  SdlPictures pictures_;
+  PageFiles files_;
+  std::unique_ptr<PlayerDataFolder> player_data_ = native_player_folder(kPlayerFolder);
+  Platform platform_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  FontCache fonts_;
+  std::unique_ptr<Window> window_state_;
+  std::vector<Geometry> designed_;
+  std::unique_ptr<FrameRenderer> frames_;
+  std::unique_ptr<LoopStep> loop_;
+  std::optional<Report> report_;
+  long timeout_ = 0;
+  double scheduled_for_ = 0;
+  bool ended_ = false;
+};
+
+// Lives as long as the page.
+Page* g_page = nullptr;
+
+}  // namespace
+}  // namespace tramberla::sdl
+
+// The page tells the game that the browser's window changed size.
+extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_resized(int width, int height) {
+  if (tramberla::sdl::g_page) tramberla::sdl::g_page->resized(width, height);
+}
+
+// Whether the leaderboard file that the page put in the tree under
+// "/caricata/" (a file the player uploaded) is one the game would start
+// with: empty when it is, else the reason, as the game would report it. The
+// page asks before it puts the file in place of the kept one.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tramberla_leaderboard_problem() {
+  using namespace tramberla;
+  static std::string problem;
+  problem.clear();
+  try {
+    sdl::SdlClock clock;
+    NativeFiles files;
+    Platform platform{.clock = &clock, .files = &files};
+    Window w(platform);
+    w.data_root = "/caricata/";
+    CaricaClassifica(w);
+  } catch (const FatalError& e) {
+    problem = e.what();
+  } catch (const std::exception& e) {
+    problem = std::string("errore imprevisto: ") + e.what();
+  }
+  return problem.c_str();
+}
+
+int main() {
+  using namespace tramberla::sdl;
+  SDL_SetMainReady();
+  // Emscripten's C library starts with a mask of 0777, which would make
+  // every file the game creates unreadable to itself.
+  ::umask(022);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    const std::string report = std::string("impossibile disegnare nella pagina: ") + SDL_GetError();
+    write_text("Tramberla: " + report + "\n", true);
+    page_error(report.c_str());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  TTF_Init();
+  g_page = new Page();
+  if (!g_page->open()) {
+    const std::string report = std::string("impossibile disegnare nella pagina: ") + SDL_GetError();
+    write_text("Tramberla: " + report + "\n", true);
+    page_error(report.c_str());
+    return 1;
+  }
+  g_page->start();
+  // The page goes on after main: its steps come from the browser.
+  emscripten_exit_with_live_runtime();
+  return 0;
+}

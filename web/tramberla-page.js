@@ -1,0 +1,278 @@
+// The page around the game (tramberla.js, built from the same C++ as the
+// desktop's): the browser's storage for the results, the one tab that may
+// play, the window's size, full screen, the goodbye, and the leaderboard to
+// download or upload.
+//
+// What the page keeps stable for whoever drives it (the browser tests):
+//   dist/tramberla-web/index.html; the canvas has id "canvas" and fills the
+//   window.
+//   window.tramberla = {
+//     ready,       // true once the first frame is on the screen
+//     frames,      // frames presented so far
+//     state,       // "playing" | "goodbye"
+//     storage,     // "ok" | "refused" (results kept in this browser or not)
+//     secondTab,   // true when another tab holds the game's data
+//     lastSync,    // write-throughs to the browser's storage finished
+//     tuneFetched, // names of the tunes fetched so far ("07.ogg", ...)
+//     error,       // the report of an error that stopped the game, or ""
+//   };
+//   Elements: goodbye button "again", download link "download", upload input
+//   "upload", full-screen button "fullscreen", notice "notice".
+"use strict";
+
+var tramberla = {
+  ready: false,
+  frames: 0,
+  state: "playing",
+  storage: "ok",
+  secondTab: false,
+  lastSync: 0,
+  tuneFetched: [],
+  error: "",
+};
+window.tramberla = tramberla;
+
+(function () {
+  // The player's data folder as the game knows it (src/sdl/web_main.cpp):
+  // its Dati folder is the browser's storage.
+  const kDati = "/browser/Tramberla/Dati";
+  const kLeaderboard = kDati + "/Classifica.txt";
+
+  const canvas = document.getElementById("canvas");
+  const notice = document.getElementById("notice");
+  // Read, it goes with a click.
+  notice.addEventListener("click", function () {
+    notice.hidden = true;
+  });
+
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+  }
+
+  // Private browsing, or storage the player refused: the game plays on in
+  // memory and says so once.
+  function refuse(why) {
+    if (tramberla.storage === "refused") return;
+    tramberla.storage = "refused";
+    console.error("Tramberla: archivio del browser non disponibile:", why);
+    say("Questo browser non permette di conservare i dati del gioco: si può giocare, " +
+        "ma la classifica e le impostazioni non verranno salvate.");
+  }
+
+  // Write-throughs one at a time; those asked meanwhile share the next one,
+  // and each caller's `then` runs once its changes are stored.
+  let syncing = false;
+  let waiting = null;
+  function writeThrough(then) {
+    if (tramberla.storage !== "ok") {
+      if (then) then();
+      return;
+    }
+    if (syncing) {
+      waiting = waiting || [];
+      if (then) waiting.push(then);
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) refuse(err);
+      else tramberla.lastSync++;
+      if (then) then();
+      if (waiting) {
+        const next = waiting;
+        waiting = null;
+        writeThrough(function () {
+          next.forEach(function (f) {
+            f();
+          });
+        });
+      }
+    });
+  }
+
+  function mountStorage() {
+    FS.mkdirTree(kDati);
+    if (typeof indexedDB === "undefined" || !indexedDB) {
+      refuse("indexedDB assente");
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, kDati);
+    } catch (e) {
+      refuse(e);
+      return;
+    }
+    addRunDependency("tramberla-storage");
+    // The kept results are read before the game starts.
+    FS.syncfs(true, function (err) {
+      if (err) refuse(err);
+      removeRunDependency("tramberla-storage");
+    });
+  }
+
+  // Lets another tab play, once this one has said goodbye.
+  let releaseTab = function () {};
+
+  // One tab plays with the kept results; another one meets the game's own
+  // "already open" report. The lock lives as long as the tab.
+  function claimTab() {
+    if (!navigator.locks || !navigator.locks.request) return;
+    addRunDependency("tramberla-tab");
+    let answered = false;
+    const answer = function (second) {
+      if (answered) return;
+      answered = true;
+      tramberla.secondTab = second;
+      Module.tramberlaSecondTab = second;
+      if (second) document.getElementById("upload-label").classList.add("disabled");
+      removeRunDependency("tramberla-tab");
+    };
+    navigator.locks
+      .request("tramberla-dati", { ifAvailable: true }, function (lock) {
+        answer(lock === null);
+        if (lock === null) return undefined;
+        return new Promise(function (resolve) {
+          releaseTab = resolve;
+        });
+      })
+      .catch(function () {
+        answer(false);
+      });
+  }
+
+  function fullScreen() {
+    const root = document.documentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(function () {});
+    } else if (root.webkitRequestFullscreen) {
+      root.webkitRequestFullscreen();
+    }
+    canvas.focus();
+  }
+
+  let started = false;
+  function followWindow() {
+    if (started) Module._tramberla_resized(window.innerWidth, window.innerHeight);
+  }
+
+  window.Module = {
+    canvas: canvas,
+    preRun: [mountStorage, claimTab],
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.error(text);
+    },
+    onRuntimeInitialized: function () {
+      started = true;
+    },
+    tramberlaSecondTab: false,
+    tramberlaWritten: function () {
+      writeThrough(null);
+    },
+    tramberlaFrameShown: function () {
+      tramberla.frames++;
+      tramberla.ready = true;
+    },
+    tramberlaTuneFetched: function (name) {
+      tramberla.tuneFetched.push(name);
+    },
+    tramberlaError: function (report) {
+      tramberla.error = report;
+    },
+    tramberlaGoodbye: function () {
+      // The settings just saved reach the storage before another tab may
+      // read it.
+      writeThrough(function () {
+        releaseTab();
+      });
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+      canvas.hidden = true;
+      // An error that stopped the game stays in view until the player
+      // tries again.
+      document.getElementById("goodbye-farewell").hidden = !!tramberla.error;
+      document.getElementById("goodbye-kept").textContent = tramberla.error
+        ? tramberla.error
+        : tramberla.storage === "ok"
+        ? "La classifica e le impostazioni restano in questo browser."
+        : "La classifica e le impostazioni di questa partita non sono state conservate.";
+      document.getElementById("goodbye").hidden = false;
+      tramberla.state = "goodbye";
+      document.getElementById("again").focus();
+    },
+  };
+
+  window.addEventListener("resize", followWindow);
+  // F11 asks the page for full screen: the browser's own would leave the
+  // game at the size it had.
+  window.addEventListener(
+    "keydown",
+    function (e) {
+      if (e.key === "F11") {
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        fullScreen();
+      }
+    },
+    true
+  );
+  document.getElementById("fullscreen").addEventListener("click", fullScreen);
+  document.getElementById("again").addEventListener("click", function () {
+    location.reload();
+  });
+  // The game takes the keys once the player clicks it.
+  canvas.addEventListener("pointerdown", function () {
+    canvas.focus();
+  });
+
+  // The leaderboard as kept in this browser, in the desktop's own format.
+  document.getElementById("download").addEventListener("click", function (e) {
+    let bytes;
+    try {
+      bytes = FS.readFile(kLeaderboard);
+    } catch (err) {
+      e.preventDefault();
+      say("Non c'è ancora una classifica da scaricare.");
+      return;
+    }
+    const link = e.currentTarget;
+    if (link.href.startsWith("blob:")) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+  });
+
+  // A leaderboard from the desktop (or another browser) takes the place of
+  // this one's, if the game can read it; the page starts again with it.
+  document.getElementById("upload").addEventListener("change", function (e) {
+    const file = e.target.files && e.target.files[0];
+    e.target.value = "";
+    if (!file || tramberla.secondTab) return;
+    file.arrayBuffer().then(function (buffer) {
+      const bytes = new Uint8Array(buffer);
+      const trial = "/caricata/Tramberla/Dati";
+      FS.mkdirTree(trial);
+      FS.writeFile(trial + "/Classifica.txt", bytes);
+      const problem = UTF8ToString(Module._tramberla_leaderboard_problem());
+      FS.unlink(trial + "/Classifica.txt");
+      if (problem) {
+        // In the words the game would use at its start, naming the file the
+        // player chose.
+        const report = problem.split(trial + "/Classifica.txt").join(file.name);
+        console.error("Tramberla: classifica non caricata: " + report);
+        say("Classifica non caricata: " + report);
+        return;
+      }
+      const temporary = kDati + "/Classifica.txt.caricata";
+      FS.writeFile(temporary, bytes);
+      FS.rename(temporary, kLeaderboard);
+      say("Classifica caricata: il gioco riparte con questa.");
+      writeThrough(function () {
+        location.reload();
+      });
+    });
+  });
+})();
