@@ -14,6 +14,8 @@
 //     secondTab,   // true when another tab holds the game's data
 //     lastSync,    // write-throughs to the browser's storage finished
 //     tuneFetched, // names of the tunes fetched so far ("07.ogg", ...)
+//     frameMs,     // milliseconds the game took to draw and present each of
+//                  // its last 100 frames
 //     error,       // the report of an error that stopped the game, or ""
 //   };
 //   Elements: goodbye button "again", download link "download", upload input
@@ -29,6 +31,7 @@ var tramberla = {
   lastSync: 0,
   tuneFetched: [],
   error: "",
+  frameMs: [],
 };
 window.tramberla = tramberla;
 
@@ -175,8 +178,10 @@ window.tramberla = tramberla;
     tramberlaWritten: function () {
       writeThrough(null);
     },
-    tramberlaFrameShown: function () {
+    tramberlaFrameShown: function (ms) {
       tramberla.frames++;
+      tramberla.frameMs.push(ms);
+      if (tramberla.frameMs.length > 100) tramberla.frameMs.shift();
       tramberla.ready = true;
     },
     tramberlaTuneFetched: function (name) {

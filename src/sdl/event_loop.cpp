@@ -187,7 +187,7 @@ bool LoopStep::present() {
   if (first_) report_first_frame();
   // The splash is on the screen: now the sound, whose device takes a
   // while to open (the welcome is heard from here).
-  if (first_ && audio_) audio_->open_device();
+  if (first_ && audio_ && open_sound_) audio_->open_device();
   if (first_) frames_.first_frame_shown();
   first_ = false;
   return true;

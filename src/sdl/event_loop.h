@@ -50,6 +50,9 @@ class LoopStep {
   // The next frame is drawn whole.
   void redraw_all() { force_ = true; }
   bool first_frame_shown() const { return !first_; }
+  // The sound device is opened by whoever runs the loop, not at the first
+  // frame (a page opens it only after the browser has painted that frame).
+  void leave_sound_to_owner() { open_sound_ = false; }
 
  private:
   Window& w_;
@@ -66,6 +69,7 @@ class LoopStep {
   bool frame_stays_;
   bool first_ = true;
   bool force_ = true;
+  bool open_sound_ = true;
 };
 
 // Shows the window and runs until it closes. A FatalError from a handler

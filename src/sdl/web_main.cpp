@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fatal_error.h"
@@ -29,6 +31,7 @@
 #include "sdl/event_loop.h"
 #include "sdl/pictures/sdl_pictures.h"
 #include "sdl/report_screen.h"
+#include "sdl/speech/voice_worker.h"
 #include "sdl/system/clock.h"
 #include "sdl/system/system.h"
 #include "sdl/text/fonts.h"
@@ -42,7 +45,7 @@ namespace {
 // clang-format off
 EM_JS(int, page_second_tab, (), { return Module.tramberlaSecondTab ? 1 : 0; });
 EM_JS(void, page_written, (), { if (Module.tramberlaWritten) Module.tramberlaWritten(); });
-EM_JS(void, page_frame_shown, (), { if (Module.tramberlaFrameShown) Module.tramberlaFrameShown(); });
+EM_JS(void, page_frame_shown, (double ms), { if (Module.tramberlaFrameShown) Module.tramberlaFrameShown(ms); });
 EM_JS(void, page_goodbye, (), { if (Module.tramberlaGoodbye) Module.tramberlaGoodbye(); });
 EM_JS(void, page_error, (const char* report), { if (Module.tramberlaError) Module.tramberlaError(UTF8ToString(report)); });
 EM_JS(int, page_width, (), { return Math.max(1, Math.floor(window.innerWidth)); });
@@ -105,7 +108,8 @@ class Page {
                   .data_root_candidates = {kSharedFolder, kPlayerFolder},
                   .shared_candidates = 1,
                   .player_data = player_data_.get(),
-                  .fallback_root = {}} {}
+                  .fallback_root = {},
+                  .speech = speech_.get()} {}
 
   // False when the page could not get a canvas to draw on.
   bool open() {
@@ -129,6 +133,7 @@ class Page {
       page_written();
       frames_ = std::make_unique<FrameRenderer>(renderer_, pictures_, fonts_);
       loop_ = std::make_unique<LoopStep>(w, window_, renderer_, *frames_, clock_, &player_);
+      loop_->leave_sound_to_owner();
       loop_->show();
       if (!w.startup_notice.empty()) report(ReportKind::Warning, w.startup_notice);
     } catch (const FatalError& e) {
@@ -200,7 +205,11 @@ class Page {
         if (loop_->handle(event)) return leave();
       }
       if (loop_->timers_due()) return leave();
-      if (loop_->present()) page_frame_shown();
+      const double drawing_since = emscripten_get_now();
+      if (loop_->present()) {
+        page_frame_shown(emscripten_get_now() - drawing_since);
+        open_sound_after_paint();
+      }
       if (const std::optional<int64_t> deadline = loop_->deadline()) {
         schedule(std::max<int64_t>(0, *deadline - clock_.now_ms()));
       }
@@ -253,7 +262,29 @@ class Page {
     const TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     SDL_RenderCopy(renderer_, texture.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    page_frame_shown();
+    page_frame_shown(0);
+  }
+
+  // A browser's AudioContext takes the better part of a second to start
+  // (its audio service is started for it), and the page paints only after
+  // the step that drew the frame ends: the sound device opens in a task of
+  // its own once that paint is done, so the splash waits for nothing. What
+  // was asked to sound meanwhile sounds then, as on the desktop.
+  void open_sound_after_paint() {
+    if (std::exchange(sound_asked_, true)) return;
+    emscripten_request_animation_frame(
+        [](double, void* self) {
+          emscripten_set_timeout(
+              [](void* page) {
+                Page& p = *static_cast<Page*>(page);
+                if (p.ended_) return;
+                p.player_.open_device();
+                p.schedule(0);
+              },
+              0, self);
+          return EM_FALSE;
+        },
+        this);
   }
 
   // The game closed its window: the page says goodbye in its place (a page
@@ -274,7 +305,10 @@ class Page {
 
   SdlClock clock_;
   PageScreen screen_;
+  // Opened once the first frame is painted (open_sound_after_paint).
   MixerPlayer player_{MixerPlayer::Opening::later};
+  // The browser's own speech synthesis, silent until the player asks.
+  std::unique_ptr<Speech> speech_ = system_speech();
   SdlPictures pictures_;
   PageFiles files_;
   std::unique_ptr<PlayerDataFolder> player_data_ = native_player_folder(kPlayerFolder);
@@ -290,6 +324,7 @@ class Page {
   long timeout_ = 0;
   double scheduled_for_ = 0;
   bool ended_ = false;
+  bool sound_asked_ = false;
 };
 
 // Lives as long as the page.

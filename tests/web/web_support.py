@@ -11,6 +11,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import memory_player  # noqa: E402  the real-window tests' player
 from memory_player import Failure  # noqa: E402,F401  one kind of failure for the player and the page
 
 HERE = os.path.dirname(os.path.abspath(__file__))
