@@ -90,8 +90,9 @@ ensure_packages() {
 }
 
 GAME_PACKAGES=(cmake ninja-build make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libsdl2-mixer-dev libfluidsynth-dev libfontconfig-dev fontconfig fonts-liberation timgm6mb-soundfont)
+  libsdl2-mixer-dev libfluidsynth-dev libfontconfig-dev fontconfig fonts-liberation timgm6mb-soundfont
+  libspeechd-dev speech-dispatcher)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev python3 xvfb xauth xdotool xclip imagemagick x11-utils)
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
-WINDOWS_PACKAGES=(python3 g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip unzip xvfb xauth xdotool imagemagick
+WINDOWS_PACKAGES=(python3 g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip unzip xvfb xauth xdotool imagemagick x11-utils
   fonts-liberation fonts-dejavu-core icoutils googletest cmake ninja-build pkg-config)

@@ -132,16 +132,18 @@ TEST_F(NameBox, WhileTheExitPanelAsksTheBoxTakesNoKeyAndNoText) {
   send(d, "key 37 shift");
   send(d, "key 27");
   ASSERT_EQ(get("FraEsci visible"), "1");
-  for (const char* line : {"key 8", "key 46", "key 36", "key 65 ctrl", "key 88 ctrl", "key 9", "key 13"}) {
+  for (const char* line : {"key 8", "key 46", "key 36", "key 65 ctrl", "key 88 ctrl", "key 9"}) {
     send(d, line);
   }
   EXPECT_EQ(send(d, "type zz"), "ignored");
   EXPECT_FALSE(deliver_composition(w, "あ"));
-  EXPECT_EQ(get("TmrDistribuisci"), "0") << "Enter starts no game behind the panel";
   EXPECT_EQ(get("FraEsci visible"), "1");
   send(d, "key 27");
   EXPECT_EQ(get("FraEsci visible"), "1");
-  send(d, "click lblEsci 1");
+  // Enter answers the question, "No" first, and starts no game behind it.
+  send(d, "key 13");
+  EXPECT_EQ(get("FraEsci visible"), "0");
+  EXPECT_EQ(get("TmrDistribuisci"), "0");
   EXPECT_EQ(name(), "Anna");
   EXPECT_EQ(get("TxtGiocatore selection"), "a");
   EXPECT_EQ(get("TxtGiocatore caret"), "3");

@@ -143,6 +143,19 @@ class PlayerDataFolder {
   virtual const std::string& root() const = 0;
 };
 
+// A voice for players who cannot see the table: short Italian sentences,
+// one at a time. A new one cuts short the one being said, as a screen
+// reader does when its cursor moves on. Never waits and never reports
+// failure to the game: a machine without a speech service stays silent
+// (the implementation tells the player once).
+class Speech {
+ public:
+  virtual ~Speech() = default;
+  virtual void say(std::string_view text) = 0;
+  // Silence, at once.
+  virtual void stop() = 0;
+};
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -169,6 +182,11 @@ struct Platform {
   // tree: the folder of the program itself (an unpacked copy started from
   // elsewhere); empty for none.
   std::string fallback_root = {};
+  // Where the game speaks; none: it stays silent.
+  Speech* speech = nullptr;
+  // Whether to speak, as the command line asked; none: as the player left
+  // it last time.
+  std::optional<bool> speech_wanted = {};
 };
 
 }  // namespace tramberla

@@ -1,5 +1,7 @@
 #include "audio/sounds.h"
 #include "engine/engine.h"
+#include "speech/speech.h"
+#include "speech/words.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -48,6 +50,8 @@ void ImgCarta_Click(Window& w, int slot) {
     w.start_timer(TimerId::TmrAspettaRicopri);
     if (sound) SuonaNo(w);
   }
+  w.voice_slot = slot;
+  say(w, turned_words(w, slot));
 }
 
 }  // namespace tramberla

@@ -2,6 +2,7 @@
 #include "base/keys.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/keyboard.h"
 #include "menu/menu.h"
 #include "results/results.h"
 #include "window/layout.h"
@@ -37,7 +38,11 @@ void update_focus(Window& w) {
 }
 
 void deliver_click(Window& w, std::optional<int> element) {
+  // The mouse is back: the keyboard's marks go.
+  w.cursor.shown = false;
+  w.exit_choice.by_keys = false;
   if (resume_on_input(w)) return;
+  const bool was_open = exit_question_open(w);
   if (!element) {
     Form_Click(w);
   } else {
@@ -59,6 +64,7 @@ void deliver_click(Window& w, std::optional<int> element) {
         break;
     }
   }
+  if (!was_open && exit_question_open(w)) exit_question_opened(w, false);
   update_focus(w);
 }
 
@@ -81,7 +87,11 @@ void deliver_box_drag(Window& w, size_t offset) {
 void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
   // Esc still leaves the game at any moment: it resumes it and asks.
   if (resume_on_input(w) && key_code != keys::kEscape) return;
-  if (box_takes_keys(w)) {
+  if (voice_key(w, key_code, shift)) return;
+  const bool was_open = exit_question_open(w);
+  if (deliver_game_key(w, key_code, shift)) {
+    // Taken by the table, a corner card or the exit question.
+  } else if (box_takes_keys(w)) {
     text_box_key(w, key_code, shift, clipboard);
     TxtGiocatore_KeyDown(w, key_code, shift);
     // The rules promise that Esc leaves the game at any moment, so the window
@@ -98,6 +108,7 @@ void deliver_key(Window& w, int key_code, int shift, Clipboard* clipboard) {
     }
     Form_KeyDown(w, key_code, shift);
   }
+  if (!was_open && exit_question_open(w)) exit_question_opened(w, true);
   update_focus(w);
 }
 

@@ -76,6 +76,12 @@ bool game_under_way(const Window& w);
 // input was taken for that.
 bool resume_on_input(Window& w);
 
+// The voice's keys, before any other use of them: F6 switches the voice
+// (F1 means help everywhere, F5 reloads a web page), and P, when the name
+// box does not take it as a letter, tells the price of the next click on
+// the slot spoken of last. True when the key was taken.
+bool voice_key(Window& w, int key_code, int shift);
+
 // Whether the element reacts to a click: it and all its panels are shown
 // and it is enabled.
 bool clickable(const Window& w, int element);

@@ -21,6 +21,7 @@ void TxtGiocatore_KeyDown(Window& w, int key_code, int /*shift*/) {
   const std::string back = w.card_back_path(w.back);
   for (int slot = 0; slot < kSlots; ++slot) w.set_picture(w.card_picture(slot), back);
   w.table.triples_removed = 0;
+  w.cursor = {};  // each game's first arrow finds the cursor afresh
   if (w.sound_on()) SuonaCanale(w, kChannelClick);
   for (int row = 1; row <= 10; ++row) {
     for (auto column : {LeaderboardTables::NomeCosto, LeaderboardTables::Costo, LeaderboardTables::NomeTempo,

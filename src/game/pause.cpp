@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "speech/speech.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -28,6 +29,7 @@ void deliver_focus(Window& w, bool has_focus) {
   for (TimerId id : kGameTimers) w.timers.pause(id, now);
   w.paused = true;
   w.show(w.ids.FraPausa);
+  hush(w);
 }
 
 bool resume_on_input(Window& w) {

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "results/results.h"
+#include "speech/speech.h"
 #include "window/scaling.h"
 #include "window/window.h"
 
@@ -103,6 +104,7 @@ void Form_Load(Window& w) {
   claim_data_folder(w);
   CaricaClassifica(w);
   CaricaImpostazioni(w);
+  CaricaVoce(w);
   show_switch_look(w, w.ids.lblScritteVarie[0], w.ids.ImgIniziale[1], w.sound_on());
   show_switch_look(w, w.ids.lblScritteVarie[1], w.ids.ImgIniziale[2], w.music_on());
   w.set_caption(w.ids.lblScritteVarie[10], kCreditText);

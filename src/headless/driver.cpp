@@ -137,7 +137,14 @@ const Variable kVariables[] = {
     {"lblScelte", {1, kTunes}, [](W w, int p) { return maybe_tune(w.playlist.order[nth(p)]); }},
     {"lblDurata", kNoIndex,
      [](W w, int) { return w.playlist.seconds_left ? std::to_string(*w.playlist.seconds_left) : std::string(); }},
+    {"Voce", kNoIndex, [](W w, int) { return yes_no(w.voice_on); }},
     {"mmcAudio", {0, kChannels - 1}, [](W w, int c) { return w.channel_files[c]; }, nullptr, "filename"},
+    // The keyboard's: the slot 1..18 under the cursor, marked while it shows;
+    // the answer Enter gives the exit question, marked while the screen shows it.
+    {"Cursore", kNoIndex, [](W w, int) { return std::to_string(slot_number(w.cursor.slot)); },
+     [](W w, int) { return w.cursor.shown; }},
+    {"SceltaEsci", kNoIndex, [](W w, int) { return w.elements.at(w.ids.lblEsci[w.exit_choice.answer]).caption; },
+     [](W w, int) { return w.exit_choice.by_keys; }},
 };
 
 // The answer about a variable; none when the name is no variable's (or
@@ -194,6 +201,9 @@ std::optional<std::string> parse_driver_options(const std::vector<std::string>& 
       std::vector<std::string> list;
       split_list(v, list);
       out.candidates = list;
+    } else if (a == "--voce") {
+      if (v != "sì" && v != "si" && v != "no") return "voce non valida (sì o no): " + v;
+      out.voice = v != "no";
     } else if (a == "--fallback") {
       out.fallback_root = v;
     } else {
@@ -207,6 +217,8 @@ Driver::Driver(const DriverOptions& options) : clock_(options.seed, options.time
   Platform p;
   p.clock = &clock_;
   p.player = &player_;
+  p.speech = &speech_;
+  p.speech_wanted = options.voice;
   p.pictures = &pictures_;
   p.files = &files_;
   p.screen = &screen_;
@@ -382,6 +394,11 @@ std::string Driver::run(const std::string& line) {
   if (cmd == "audio") {
     std::string out;
     for (const auto& [channel, command] : player_.take_log()) out += std::to_string(channel) + " " + command + "\n";
+    return out + "end";
+  }
+  if (cmd == "speech") {
+    std::string out;
+    for (const std::string& said : speech_.take_log()) out += said + "\n";
     return out + "end";
   }
   return "error: comando sconosciuto: " + cmd;

@@ -26,6 +26,8 @@ struct DriverOptions {
   // With `candidates`: the folder tried when neither they nor the working
   // folder hold the tree ("" for none); without, the program's own.
   std::string fallback_root;
+  // The command line's choice of voice; nullopt: the remembered one.
+  std::optional<bool> voice;
 };
 
 // Parses the command line of the executable; an error message on failure.
@@ -45,6 +47,7 @@ class Driver {
 
   Window& window() { return *window_; }
   RecordingPlayer& player() { return player_; }
+  RecordingSpeech& speech() { return speech_; }
   // The disk the game writes to, which a test may make fail.
   FaultyFiles& files() { return files_; }
 
@@ -57,6 +60,7 @@ class Driver {
 
   VirtualClock clock_;
   RecordingPlayer player_;
+  RecordingSpeech speech_;
   MemoryClipboard clipboard_;
   FileCheckingPictures pictures_;
   FaultyFiles files_;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   if (auto error = tramberla::parse_driver_options(args, options)) {
     std::cerr << "tramberla-headless: " << *error << "\n"
               << "uso: tramberla-headless [--seed N] [--time HH:MM:SS] [--screen LxA] [--candidates ELENCO]"
-                 " [--fallback CARTELLA]\n";
+                 " [--fallback CARTELLA] [--voce sì|no]\n";
     return 2;
   }
   tramberla::Driver driver(options);

@@ -1,5 +1,6 @@
 #include "audio/sounds.h"
 #include "menu/menu.h"
+#include "speech/speech.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -14,6 +15,7 @@ void flip_switch(Window& w, int caption, int picture, std::string_view on_text, 
   w.set_caption(caption, on ? on_text : off_text);
   w.set_back(caption, on ? colors::kRed : colors::kBlue);
   w.set_picture(picture, w.card_back_path(on ? CardBack::Red : CardBack::Blue));
+  say(w, on ? on_text : off_text);
 }
 
 }  // namespace
@@ -42,10 +44,12 @@ void ImgClick_Click(Window& w, int index) {
         w.set_caption(ids.lblScritteVarie[2], kShowLeaderboards);
         w.hide(ids.FraClassifica);
         w.show(ids.FraRegole);
+        say(w, w.elements.at(ids.lblScritteVarie[6]).caption);
       } else {
         w.set_caption(ids.lblScritteVarie[2], kShowRules);
         w.hide(ids.FraRegole);
         w.show(ids.FraClassifica);
+        say(w, w.elements.at(ids.lblScritteVarie[5]).caption);
       }
       break;
     case 4:
@@ -56,6 +60,7 @@ void ImgClick_Click(Window& w, int index) {
       } else {
         set_exit_button(w, true);
         w.show(ids.FraEsci);
+        say(w, w.elements.at(ids.lblScritteVarie[9]).caption);
       }
       break;
     default:

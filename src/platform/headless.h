@@ -1,5 +1,5 @@
 // The platform without a screen or speakers: virtual time, a recording media
-// player, pictures that need only to be readable files, a disk that can fail.
+// player and voice, pictures that need only to be readable files, a disk that can fail.
 #pragma once
 
 #include <optional>
@@ -37,6 +37,19 @@ class RecordingPlayer : public MediaPlayer {
  private:
   std::vector<std::string> files_ = std::vector<std::string>(kChannels);
   std::vector<std::pair<int, std::string>> log_;
+};
+
+// What was said, for tests to read as they read what sounded: "say TEXT"
+// and "stop", in order.
+class RecordingSpeech : public Speech {
+ public:
+  void say(std::string_view text) override { log_.push_back("say " + std::string(text)); }
+  void stop() override { log_.push_back("stop"); }
+  // Everything since the last call, in order.
+  std::vector<std::string> take_log() { return std::exchange(log_, {}); }
+
+ private:
+  std::vector<std::string> log_;
 };
 
 // Only checks that the file can be read, so that a missing or unreadable

@@ -5,6 +5,8 @@
 #include "base/fatal_error.h"
 #include "base/number_text.h"
 #include "results/results.h"
+#include "speech/speech.h"
+#include "speech/words.h"
 #include "window/window.h"
 
 namespace tramberla {
@@ -81,7 +83,9 @@ void FinePartita(Window& w) {
   const int pos_cost = place(w, LeaderboardTables::NomeCosto, LeaderboardTables::Costo, name, cost);
   const int pos_time = place(w, LeaderboardTables::NomeTempo, LeaderboardTables::Time, name, time);
 
-  w.set_caption(w.ids.lblRisultatoProva, "Risultato: " + cost + " Euro spesi in " + time + " Secondi!");
+  const std::string result = "Risultato: " + cost + " Euro spesi in " + time + " Secondi!";
+  w.set_caption(w.ids.lblRisultatoProva, result);
+  say(w, result_words(result, pos_cost, pos_time));
   const int code = placement_code(pos_cost, pos_time);
   int fanfare = nth_channel(kFirstClassChannel, 4);
   if (code == 12) {

@@ -5,7 +5,8 @@ namespace {
 
 std::string help_text(const DataFolders& folders) {
   std::string text =
-      "Uso: tramberla [--help | --version]\n"
+      "Uso: tramberla [--voce | --senza-voce]\n"
+      "     tramberla [--help | --version]\n"
       "\n"
       "Tramberla, il gioco di carte del mercato: il banditore offre sei articoli e\n"
       "tu li compri scoprendo tre carte uguali di seguito. Ogni click su una carta\n"
@@ -13,8 +14,13 @@ std::string help_text(const DataFolders& folders) {
       "schermo; Esc chiede di uscire.\n"
       "\n"
       "Opzioni:\n"
-      "  -h, --help     mostra questo aiuto ed esce\n"
-      "      --version  mostra la versione ed esce\n"
+      "      --voce        il gioco parla: dice la carta sotto il cursore, ogni carta\n"
+      "                    scoperta, i tris, il prezzo (tasto P), il risultato e le\n"
+      "                    scelte; F6 lo accende e lo spegne durante il gioco. La\n"
+      "                    scelta resta per le partite seguenti\n"
+      "      --senza-voce  il gioco non parla (la scelta resta anche questa)\n"
+      "  -h, --help        mostra questo aiuto ed esce\n"
+      "      --version     mostra la versione ed esce\n"
       "\n"
       "Cartelle dei dati, in quest'ordine; vale l'ultima che contiene\n"
       "Tramberla/Dati/Classifica.txt, e se nessuna la contiene la cartella di lavoro:\n";
@@ -39,6 +45,8 @@ std::string help_text(const DataFolders& folders) {
       "  Tramberla/Dati/Classifica.txt    le due classifiche, scritte a fine partita\n"
       "  Tramberla/Dati/Impostazioni.txt  nome del giocatore, audio e musiche,\n"
       "                                   scritti quando si conferma l'uscita\n"
+      "  Tramberla/Dati/Voce.txt          se il gioco parla, scritto quando si\n"
+      "                                   conferma l'uscita, se la scelta è cambiata\n"
       "  Tramberla/Carte/, Tramberla/Audio/, Tramberla/Musiche/\n"
       "                                   immagini delle carte, suoni e musiche\n";
   return text;
@@ -48,6 +56,9 @@ std::string help_text(const DataFolders& folders) {
 
 CommandLine read_command_line(const std::vector<std::string>& args, const DataFolders& folders,
                               std::string_view version) {
+  if (args.size() == 1 && (args[0] == "--voce" || args[0] == "--senza-voce")) {
+    return {.play = true, .exit_status = 0, .text = {}, .voice = args[0] == "--voce"};
+  }
   if (args.empty()) return {.play = true, .exit_status = 0, .text = {}};
   const std::string& first = args.front();
   if (args.size() == 1 && (first == "--help" || first == "-h")) return {.text = help_text(folders)};
@@ -55,7 +66,8 @@ CommandLine read_command_line(const std::vector<std::string>& args, const DataFo
   const std::string& wrong = first == "--help" || first == "-h" || first == "--version" ? args[1] : first;
   return {.exit_status = 2,
           .text = "tramberla: argomento non riconosciuto «" + wrong +
-                  "».\nIl gioco si avvia senza argomenti; «tramberla --help» mostra l'aiuto.\n"};
+                  "».\nIl gioco si avvia senza argomenti, o con --voce o --senza-voce; «tramberla --help» mostra "
+                  "l'aiuto.\n"};
 }
 
 }  // namespace tramberla::sdl

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "sdl/drawing/name_box.h"
 #include "sdl/input.h"
+#include "sdl/speech/voice_worker.h"
 
 namespace tramberla::sdl {
 
@@ -23,6 +24,8 @@ struct Drawn {
   std::string preedit;
   int scroll = 0;
   bool blinked_off = false;
+  KeyboardCursor cursor;
+  ExitChoice exit_choice;
   bool operator==(const Drawn&) const = default;
 };
 
@@ -35,8 +38,15 @@ bool only_the_blink_changed(Drawn now, const Drawn& before) {
 }
 
 Drawn current(const Window& w) {
-  if (!w.box_has_focus) return {w.elements.revision(), false, 0, 0, {}, w.box_scroll, false};
-  return {w.elements.revision(), true, w.caret, w.anchor, w.preedit, w.box_scroll, w.caret_blinked_off};
+  Drawn d{w.elements.revision(), false, 0, 0, {}, w.box_scroll, false, w.cursor, w.exit_choice};
+  if (w.box_has_focus) {
+    d.focus = true;
+    d.caret = w.caret;
+    d.anchor = w.anchor;
+    d.preedit = w.preedit;
+    d.blinked_off = w.caret_blinked_off;
+  }
+  return d;
 }
 
 }  // namespace
@@ -197,6 +207,10 @@ std::optional<LoopEnd> LoopStep::handle(const SDL_Event& event) {
         e == SDL_WINDOWEVENT_SIZE_CHANGED) {
       force_ = true;
     }
+  } else if (event.type == no_voice_event()) {
+    // Where a seeing helper finds it (the task bar, the window list)
+    // without a box that would stop the game: standard error has it in full.
+    SDL_SetWindowTitle(window_, kNoVoiceTitle);
   } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
     frames_.forget_textures();
     force_ = true;

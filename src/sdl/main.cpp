@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "sdl/game_window.h"
 #include "sdl/pictures/sdl_pictures.h"
 #include "sdl/report_screen.h"
+#include "sdl/speech/voice_worker.h"
 #include "sdl/system/clock.h"
 #include "sdl/system/report_box.h"
 #include "sdl/system/system.h"
@@ -84,7 +86,7 @@ void name_the_window_class() {
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", TRAMBERLA_APP_ID, 0);
 }
 
-int run(const tramberla::DataFolders& folders) {
+int run(const tramberla::DataFolders& folders, std::optional<bool> voice) {
   using namespace tramberla;
   using namespace tramberla::sdl;
   // The clock starts first: the splash counts from before start-up.
@@ -95,6 +97,8 @@ int run(const tramberla::DataFolders& folders) {
   NativeFiles files;
   const std::unique_ptr<PlayerDataFolder> player_data =
       folders.player.empty() ? nullptr : native_player_folder(folders.player);
+  // Nothing of the speech service is touched until the game first speaks.
+  const std::unique_ptr<Speech> speech = system_speech();
 
   const Platform platform{.clock = &clock,
                           .player = &player,
@@ -104,7 +108,9 @@ int run(const tramberla::DataFolders& folders) {
                           .data_root_candidates = folders.probe_order(),
                           .shared_candidates = folders.shared.size(),
                           .player_data = player_data.get(),
-                          .fallback_root = folders.program};
+                          .fallback_root = folders.program,
+                          .speech = speech.get(),
+                          .speech_wanted = voice};
 
   std::string error;
   GameWindow gw = create_game_window(screen, error);
@@ -170,7 +176,7 @@ int start(int argc, char** argv) {
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   TTF_Init();
-  const int status = run(folders);
+  const int status = run(folders, command_line.voice);
   TTF_Quit();
   IMG_Quit();
   SDL_Quit();

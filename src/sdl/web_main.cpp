@@ -29,6 +29,7 @@
 #include "sdl/event_loop.h"
 #include "sdl/pictures/sdl_pictures.h"
 #include "sdl/report_screen.h"
+#include "sdl/speech/voice_worker.h"
 #include "sdl/system/clock.h"
 #include "sdl/system/system.h"
 #include "sdl/text/fonts.h"
@@ -105,7 +106,9 @@ class Page {
                   .data_root_candidates = {kSharedFolder, kPlayerFolder},
                   .shared_candidates = 1,
                   .player_data = player_data_.get(),
-                  .fallback_root = {}} {}
+                  .fallback_root = {},
+                  .speech = speech_.get(),
+                  .speech_wanted = {}} {}
 
   // False when the page could not get a canvas to draw on.
   bool open() {
@@ -278,6 +281,8 @@ class Page {
   SdlPictures pictures_;
   PageFiles files_;
   std::unique_ptr<PlayerDataFolder> player_data_ = native_player_folder(kPlayerFolder);
+  // The browser's own speech synthesis, untouched until the game first speaks.
+  std::unique_ptr<Speech> speech_ = system_speech();
   Platform platform_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -12,6 +12,7 @@
 #include "base/random_draw.h"
 #include "base/timers.h"
 #include "window/game_state.h"
+#include "window/keyboard_cursor.h"
 
 namespace tramberla {
 
@@ -114,10 +115,18 @@ struct Window {
   // (only the front end can measure the text), and the caret's blink.
   int box_scroll = 0;
   bool caret_blinked_off = false;
+  KeyboardCursor cursor;
+  ExitChoice exit_choice;
   bool closed = false;  // the window was unloaded: the program ends
   // The player went to another window (or minimised the game's) during a
   // game, which stands still until the player clicks or presses a key.
   bool paused = false;
+  // Speech (speech/speech.h): whether the game speaks, whether it did when
+  // the run started (an unchanged choice writes no file), and the slot it
+  // spoke of last, which a request for the price is about.
+  bool voice_on = false;
+  bool voice_on_at_start = false;
+  int voice_slot = kNoSlot;
   // What start-up could not do but played on without, for the player.
   std::string startup_notice;
 

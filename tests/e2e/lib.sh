@@ -21,6 +21,11 @@ start_xvfb() {
   [ -s "$named" ] || fail "Xvfb did not start"
   DISPLAY=":$(head -n1 "$named")"
   export DISPLAY
+  # The number is written once the server listens; a client is let in only
+  # a moment later on a busy machine, and a game started before that
+  # reports that no display answers. Wait until one does.
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
+  fail "Xvfb on $DISPLAY does not answer"
 }
 
 # The colour of one screen pixel as "r,g,b".

@@ -8,13 +8,18 @@ is read through ImageMagick's `import`, the clicks go through `xdotool`, on
 the display in $DISPLAY. Exits 0 once the table is empty, 1 on a failure,
 with a line that says what went wrong.
 
+With --keys it plays from the keyboard alone, as a player without a mouse
+would: the arrows take the card cursor (seen on screen, its yellow ring
+around a card) to the card it wants, and Space turns it; no mouse event is
+sent at all.
+
 With --away SECONDS, after its first attempt it leaves the window for that
 long (the keyboard focus goes to the root window), checks that the paused
 game covers its table, comes back and clicks once to resume; at the end it
 prints the seconds from its first click to the end of the game and the
 seconds it was away, as measured here.
 
-usage: memory_player.py WIDTHxHEIGHT [--away SECONDS]
+usage: memory_player.py WIDTHxHEIGHT [--away SECONDS | --keys]
 """
 
 import subprocess
@@ -36,8 +41,8 @@ class Failure(Exception):
     pass
 
 
-def card_box(slot, width, height):
-    """The inner part of a card picture in screen pixels: x, y, w, h."""
+def card_rect(slot, width, height):
+    """A card picture in screen pixels: x, y, w, h."""
     kx, ky, dx = width / 1024, height / 768, 0
     if (width, height) == (1366, 768):  # the wide screen keeps the design's width
         kx, dx = 1, 2565
@@ -46,8 +51,61 @@ def card_box(slot, width, height):
     x1 = round((CARD_LEFT[col] + dx + CARD_WIDTH) * kx / 15)
     y0 = round(CARD_TOP[row] * ky / 15)
     y1 = round((CARD_TOP[row] + CARD_HEIGHT) * ky / 15)
-    inset_x, inset_y = (x1 - x0) // 8, (y1 - y0) // 10
-    return x0 + inset_x, y0 + inset_y, x1 - x0 - 2 * inset_x, y1 - y0 - 2 * inset_y
+    return x0, y0, x1 - x0, y1 - y0
+
+
+def card_box(slot, width, height):
+    """The inner part of a card picture in screen pixels: x, y, w, h."""
+    x, y, w, h = card_rect(slot, width, height)
+    inset_x, inset_y = w // 8, h // 10
+    return x + inset_x, y + inset_y, w - 2 * inset_x, h - 2 * inset_y
+
+
+# The keyboard's card cursor: a yellow band between two dark lines just
+# outside the card, 4 pixels wide at 768 rows and as much more as the
+# screen is taller.
+CURSOR_YELLOW = (255, 214, 0)
+
+
+def cursor_probe(slot, width, height):
+    """A pixel in the middle of the cursor's yellow band left of the card."""
+    x, y, _, h = card_rect(slot, width, height)
+    band = max(3, round(4 * height / 768))
+    line = max(1, band // 3)
+    return x - line - band // 2 - 1, y + h // 2
+
+
+def cursor_target(present, slot, key):
+    """Where an arrow takes the cursor from `slot` (1..18) on a table whose
+    cards still there are `present`: Left and Right in reading order,
+    wrapping; Up and Down along the column, wrapping, and from a column with
+    no other card to the nearest one that holds one (the left one first), to
+    its next card that way. The game's own rule, written again from its
+    description."""
+    step = -1 if key in ("Left", "Up") else 1
+    if key in ("Left", "Right"):
+        for k in range(1, 19):
+            s = (slot - 1 + step * k) % 18 + 1
+            if s in present:
+                return s
+        return slot
+    row, col = (slot - 1) // 6, (slot - 1) % 6
+
+    def first(column, count):
+        for k in range(1, count + 1):
+            s = ((row + step * k) % 3) * 6 + column + 1
+            if s in present:
+                return s
+        return None
+
+    target = first(col, 2)
+    if target is not None:
+        return target
+    for d in range(1, 6):
+        for other in (col - d, col + d):
+            if 0 <= other < 6 and first(other, 3) is not None:
+                return first(other, 3)
+    return slot
 
 
 class Screen:
@@ -92,6 +150,11 @@ class Screen:
         x, y, w, h = self.boxes[slot]
         subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
 
+    def cursor_on(self, raw, slot):
+        x, y = cursor_probe(slot, self.width, self.height)
+        i = (y * self.width + x) * 3
+        return all(abs(raw[i + k] - CURSOR_YELLOW[k]) < 24 for k in range(3))
+
 
 class Look:
     """One screenshot; a card's signature is worked out when first asked for."""
@@ -118,8 +181,11 @@ def is_removed(sig):
 
 
 class Player:
-    def __init__(self, screen):
+    def __init__(self, screen, keys=False):
         self.screen = screen
+        self.keys = keys  # plays from the keyboard alone
+        self.cursor = None  # the card under the keyboard's cursor, once shown
+        self.arrows = 0
         self.back = None  # the signature of a face-down card
         self.face = {}  # slot -> signature of its face, once seen
         self.removed = set()
@@ -146,9 +212,44 @@ class Player:
         sigs = self.wait("the dealt table", dealt)
         self.back = sigs[1]
 
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], check=True)
+
+    def cursor_to(self, slot):
+        """Takes the card cursor to the card with the fewest arrows, seeing
+        the cursor move on screen after each."""
+        present = {s for s in range(1, 19) if s not in self.removed}
+        if self.cursor is None:
+            # The first arrow of a game shows the cursor on its first card.
+            self.key("Right")
+            self.cursor = min(present)
+            self.wait(f"the cursor on card {self.cursor}", lambda sigs: self.screen.cursor_on(sigs.raw, self.cursor))
+        paths, frontier = {self.cursor: []}, [self.cursor]
+        while frontier and slot not in paths:
+            nxt = []
+            for s in frontier:
+                for k in ("Right", "Left", "Down", "Up"):
+                    t = cursor_target(present, s, k)
+                    if t not in paths:
+                        paths[t] = paths[s] + [(k, t)]
+                        nxt.append(t)
+            frontier = nxt
+        if slot not in paths:
+            raise Failure(f"the arrows cannot reach card {slot} from card {self.cursor}")
+        for k, t in paths[slot]:
+            self.key(k)
+            self.cursor = t
+            self.arrows += 1
+            self.wait(f"the cursor on card {t} after {k}", lambda sigs: self.screen.cursor_on(sigs.raw, t))
+
     def turn(self, slot):
-        """Clicks a face-down card and returns its face."""
-        self.screen.click(slot)
+        """Clicks a face-down card, or turns it from the keyboard, and returns
+        its face."""
+        if self.keys:
+            self.cursor_to(slot)
+            self.key("space")
+        else:
+            self.screen.click(slot)
         self.clicks += 1
         if self.first_click_at is None:
             self.first_click_at = time.monotonic()
@@ -256,21 +357,27 @@ def main(screen_class=None, usage=None):
     """Plays the game through a screen of the size named on the command line;
     another program may bring its own way of reading the screen."""
     args = sys.argv[1:]
-    away = None
+    away, keys = None, False
     if len(args) == 3 and args[1] == "--away":
         away = float(args[2])
+        args = args[:1]
+    elif len(args) == 2 and args[1] == "--keys":
+        keys = True
         args = args[:1]
     if len(args) != 1 or "x" not in args[0]:
         print(usage or __doc__, file=sys.stderr)
         return 2
     width, height = (int(v) for v in args[0].split("x"))
     try:
-        player = Player((screen_class or Screen)(width, height))
+        player = Player((screen_class or Screen)(width, height), keys)
         player.play(away)
     except (Failure, subprocess.CalledProcessError) as e:
         print(f"memory_player: {e}", file=sys.stderr)
         return 1
-    print(f"the table is empty after {player.clicks} clicks")
+    if keys:
+        print(f"the table is empty after {player.clicks} cards turned with Space and {player.arrows} arrows")
+    else:
+        print(f"the table is empty after {player.clicks} clicks")
     if away:
         print(f"played {player.ended_at - player.first_click_at:.2f} s, away {player.away_s:.2f} s")
     return 0

@@ -99,8 +99,10 @@ xdotool key Tab
 xdotool type "Tab"
 expect_name "Tab" "Tab gives the box the focus with the name selected"
 
-# Under the exit panel the box takes nothing: not text, not Backspace, not
-# Enter (which would start a game behind the question).
+# Under the exit panel the box takes nothing: not text, not Backspace, and
+# Enter answers the question ("No", chosen when it opens) instead of
+# starting a game behind it. The click on "No" then lands on the start
+# screen, where it does nothing.
 xdotool key End Escape
 wait_pixel 440 118 "$CREAM" || fail "no exit panel"
 xdotool type "zz"

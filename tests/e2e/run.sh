@@ -8,7 +8,7 @@ GAME=$(realpath "$1")
 DATA=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-require_tools Xvfb xdotool xprop xwininfo import
+require_tools Xvfb xdpyinfo xdotool xprop xwininfo import
 make_workspace e2e
 lay_out_tree
 # The program is started from another folder, which must not matter.

@@ -19,7 +19,7 @@ DATA=$(dirname "$0")/../../data/Tramberla
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib.sh
 source "$HERE/lib.sh"
-require_tools wine Xvfb xdotool import compare unzip
+require_tools wine Xvfb xdotool xdpyinfo import compare unzip
 make_workspace windows
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH

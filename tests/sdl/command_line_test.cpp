@@ -23,6 +23,9 @@ TEST(CommandLine, PlaysOnlyWithoutArguments) {
       {{"--aiuto"}, false, 2, "«--aiuto»"},
       {{"partita"}, false, 2, "«partita»"},
       {{"--help", "extra"}, false, 2, "«extra»"},
+      {{"--voce"}, true, 0, ""},
+      {{"--senza-voce"}, true, 0, ""},
+      {{"--voce", "--senza-voce"}, false, 2, "«--voce»"},
   };
   for (const Case& c : cases) {
     const CommandLine line = read_command_line(c.args, folders, "1.2.3");
@@ -31,6 +34,9 @@ TEST(CommandLine, PlaysOnlyWithoutArguments) {
     EXPECT_EQ(line.exit_status, c.status) << what;
     EXPECT_NE(line.text.find(c.contains), std::string::npos) << what << ": " << line.text;
   }
+  EXPECT_EQ(read_command_line({}, folders, "1").voice, std::nullopt);
+  EXPECT_EQ(read_command_line({"--voce"}, folders, "1").voice, true);
+  EXPECT_EQ(read_command_line({"--senza-voce"}, folders, "1").voice, false);
 }
 
 TEST(CommandLine, HelpListsEveryDataFolderInProbeOrderAndTheFiles) {

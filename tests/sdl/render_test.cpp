@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +119,62 @@ TEST_P(Screens, DealtCardsShowTheirBacksInTheirFrames) {
     EXPECT_TRUE(near(at(s, left - 150, top + 1470), colors::kWhite, 0)) << "frame of slot " << slot;
   }
   EXPECT_TRUE(near(at(s, 2637, 2000), colors::kSage, 0)) << "between two cards";
+}
+
+TEST_P(Screens, TheKeyboardRingsTheCardUnderItsCursorAndTheChosenAnswer) {
+  Scene s(GetParam().size);
+  Window& w = s.window();
+  long long now = 3000;
+  s.advance_to(now);
+  // The yellow band just outside the left edge of a design rectangle, at
+  // its middle height.
+  const int band = std::max(3, static_cast<int>(std::lround(4.0 * GetParam().size.height / 768)));
+  const int line = std::max(1, band / 3);
+  auto ring_left_of = [&](double left, double top, double height) {
+    return s.pixel(x(left) - line - band / 2 - 1, y(top + height / 2));
+  };
+  constexpr Rgb kYellow{255, 214, 0};
+  auto card = [&](int slot) {
+    const int row = (slot - 1) / 6, col = (slot - 1) % 6;
+    return ring_left_of(450 + 2500 * col - (col == 5 ? 5 : 0), 570 + 3675 * row, 2940);
+  };
+  for (int game = 0; game < 2; ++game) {  // on the one back, then on the other
+    deliver_click(w, w.ids.TxtGiocatore);
+    deliver_key(w, 13, 0);
+    s.advance_to(now += 5500);
+    s.draw();
+    EXPECT_TRUE(near(card(1), colors::kWhite, 0)) << "no ring before the first arrow";
+    deliver_key(w, 39, 0);
+    s.draw();
+    EXPECT_TRUE(near(card(1), kYellow, 0)) << "ring around the first card";
+    deliver_key(w, 39, 0);
+    s.draw();
+    EXPECT_TRUE(near(card(2), kYellow, 0)) << "ring around the second card";
+    EXPECT_TRUE(near(card(1), colors::kWhite, 0)) << "the first card's frame again";
+    if (game == 1) {
+      deliver_key(w, 32, 0);
+      s.draw();
+      EXPECT_TRUE(near(card(2), kYellow, 0)) << "ring around the face";
+      deliver_click(w, std::nullopt);
+      s.draw();
+      EXPECT_TRUE(near(card(2), colors::kWhite, 0)) << "a click takes the ring away";
+      break;
+    }
+    std::map<int, std::vector<int>> slots;
+    for (int slot = 1; slot <= kSlots; ++slot) slots[w.table.slots[slot_of_number(slot)].card].push_back(slot);
+    for (const auto& [article, where] : slots) {
+      for (int slot : where) deliver_click(w, w.ids.ImgCarta[slot]);
+      s.advance_to(now += 2250);
+    }
+  }
+  deliver_key(w, 27, 0);
+  s.draw();
+  const double answers_top = 315 + 1365, answers_height = 540;
+  EXPECT_TRUE(near(ring_left_of(2720 + 5040, answers_top, answers_height), kYellow, 0)) << "\"No\" chosen";
+  deliver_key(w, 37, 0);
+  s.draw();
+  EXPECT_TRUE(near(ring_left_of(2720 + 3780, answers_top, answers_height), kYellow, 0)) << "\"Sì\" chosen";
+  EXPECT_TRUE(near(ring_left_of(2720 + 5040, answers_top, answers_height), colors::kTan, 0));
 }
 
 TEST_P(Screens, PanelsClipTheirChildren) {

@@ -17,6 +17,7 @@
 //   {"op": "download", "page": P, "selector": S, "path": F}  clicks S, saves the download
 //   {"op": "metrics", "page": P}              Chromium's performance counters
 //   {"op": "upload", "page": P, "selector": S, "path": F}
+//   {"op": "profile", "page": P, "url": U, "expr": E}  where the time went, loading U until E
 //   {"op": "quit"}
 import { createInterface } from "node:readline";
 import { chromium } from "playwright-core";
@@ -84,6 +85,27 @@ async function run(c) {
     case "metrics": {
       const { metrics } = await pages[c.page].cdp.send("Performance.getMetrics");
       return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+    }
+    case "profile": {
+      // Chromium's sampling profiler over `expr`'s wait: the functions that
+      // took the most time themselves, for finding where a load goes.
+      const cdp = pages[c.page].cdp;
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+      await cdp.send("Profiler.start");
+      if (c.url) await page.goto(c.url, { waitUntil: "load" });
+      await page.waitForFunction(c.expr, null, { timeout: 60000, polling: "raf" });
+      const { profile } = await cdp.send("Profiler.stop");
+      const self = new Map();
+      const dt = profile.timeDeltas;
+      profile.samples.forEach((id, i) => self.set(id, (self.get(id) || 0) + (dt[i] || 0)));
+      const byName = new Map();
+      for (const n of profile.nodes) {
+        const f = n.callFrame;
+        const key = `${f.functionName || "(anonymous)"} ${f.url.split("/").pop()}`;
+        byName.set(key, (byName.get(key) || 0) + (self.get(n.id) || 0));
+      }
+      return [...byName.entries()].sort((a, b) => b[1] - a[1]).slice(0, c.top || 25).map(([k, us]) => [k, Math.round(us / 1000)]);
     }
     case "upload":
       await page.setInputFiles(c.selector, c.path);

@@ -9,15 +9,19 @@ playwright-core), the page served from 127.0.0.1 as any static host would:
                   tune is fetched then, not before
   reload          after a reload the result is still there
   second_tab      a second tab of the page gets the "already running" message
-  corrupt_board   a damaged leaderboard gets the desktop's rule and message
   goodbye         Esc and "Sì" leave the game for the goodbye, whose button
                   plays again
+  damaged_upload  a damaged leaderboard offered for upload is refused with
+                  the game's report, and the kept one stays
+  damaged_store   a damaged leaderboard in the browser's storage gets the
+                  desktop's rule and message at the next start
 
 usage: web_test.py SITE [--linux-game PROGRAM] [--only NAME,...]
 Exits 0 when every test passed, 1 otherwise; prints one line a test.
 """
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -39,6 +43,9 @@ BOARD_PIXEL = (500, 258)  # tan where the leaderboards cover the table
 NAME_BOX = (508, 696)
 LEAVE_YES = (468, 130)  # "Sì" in the exit question
 WIDTH, HEIGHT = 1024, 768
+BOARD_PATH = "/browser/Tramberla/Dati/Classifica.txt"  # the browser's storage, as the game names it
+DAMAGED_BOARD = b'"Pagina"\r\n"12"\r\n'
+DAMAGED_REPORT = "il file termina dopo 2 valori invece di 40"
 
 
 class PageScreen(memory_player.Screen):
@@ -159,23 +166,10 @@ class Tests:
             raise Failure(f"the second tab said nothing of the game already running: {said[-300:]!r}")
         return "the second tab shows the message, the first plays on"
 
-    def corrupt_board(self):
-        damaged = os.path.join(self.work, "Classifica.txt")
-        with open(damaged, "wb") as f:
-            f.write(b'"Pagina"\r\n"12"\r\n')
-        self.browser.upload(self.page, "#upload", damaged)
-        self.browser.reload(self.page)
-        self.browser.wait(self.page, "window.tramberla && window.tramberla.ready")
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            said = "\n".join(self.browser.console(self.page))
-            if "il file termina dopo 2 valori invece di 40" in said:
-                return "the page reports the damaged file as the desktop does"
-            time.sleep(0.2)
-        raise Failure(f"no report of the damaged leaderboard: {said[-400:]!r}")
-
     def goodbye(self):
-        page = self.open_page()
+        page = self.page
+        self.browser.reload(page)
+        self.browser.wait(page, "window.tramberla && window.tramberla.ready")
         self.wait_pixel(page, START_PIXEL, TAN, "the start screen")
         self.browser.key(page, "Escape")
         self.wait_pixel(page, (440, 118), (255, 255, 236), "the exit question")
@@ -183,7 +177,41 @@ class Tests:
         self.browser.wait(page, "window.tramberla.state === 'goodbye'")
         self.browser.click_selector(page, "#again")
         self.browser.wait(page, "window.tramberla && window.tramberla.ready && window.tramberla.state === 'playing'")
-        return "the goodbye and its button to play again"
+        self.wait_pixel(page, START_PIXEL, TAN, "the start screen after \"Gioca ancora\"")
+        return "Esc, \"Sì\", the goodbye, and its button plays again"
+
+    def damaged_upload(self):
+        damaged = os.path.join(self.work, "Classifica.txt")
+        with open(damaged, "wb") as f:
+            f.write(DAMAGED_BOARD)
+        kept = self.board_file(self.page, "Classifica-before-upload.txt")
+        self.browser.upload(self.page, "#upload", damaged)
+        self.wait_console(self.page, DAMAGED_REPORT, "the report of the damaged upload")
+        board = self.board_file(self.page, "Classifica-after-upload.txt")
+        if board != kept:
+            raise Failure(f"a damaged upload changed the leaderboard: {board[:60]!r}")
+        return "refused with the game's own report; the leaderboard kept"
+
+    def damaged_store(self):
+        # The browser's copy damaged behind the page's back: the next start
+        # meets it as the desktop meets a damaged file.
+        self.browser.eval(self.page, "new Promise((done) => { FS.writeFile(" + json.dumps(BOARD_PATH) + ", "
+                          + json.dumps(DAMAGED_BOARD.decode()) + "); FS.syncfs(false, done); })")
+        self.browser.reload(self.page)
+        self.browser.wait(self.page, "window.tramberla && window.tramberla.error !== ''")
+        error = self.browser.eval(self.page, "window.tramberla.error")
+        if DAMAGED_REPORT not in error or "Classifica.txt" not in error:
+            raise Failure(f"the start met the damaged leaderboard with: {error!r}")
+        self.wait_console(self.page, DAMAGED_REPORT, "the report on the console")
+        return f"reported: {error.strip()[:140]}"
+
+    def wait_console(self, page, text, what):
+        until = time.monotonic() + 30
+        while time.monotonic() < until:
+            if text in "\n".join(self.browser.console(page)):
+                return
+            time.sleep(0.2)
+        raise Failure(f"waited 30 s for {what}")
 
 
 def linux_start_screen(game, png, work):
@@ -218,7 +246,7 @@ def linux_start_screen(game, png, work):
         xvfb.wait()
 
 
-ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "corrupt_board", "goodbye"]
+ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "goodbye", "damaged_upload", "damaged_store"]
 
 
 def main():

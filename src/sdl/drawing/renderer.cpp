@@ -1,6 +1,7 @@
 #include "sdl/drawing/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,6 +28,43 @@ std::string size_key(const SDL_Rect& r) { return std::to_string(r.w) + "x" + std
 SDL_Rect nominal_size(const Element& e, const SDL_Rect& r) {
   const int w = std::max(twips_to_px(e.width), 1), h = std::max(twips_to_px(e.height), 1);
   return {0, 0, std::abs(w - r.w) <= 1 ? w : r.w, std::abs(h - r.h) <= 1 ? h : r.h};
+}
+
+// The keyboard's highlight: a bright yellow band between two dark lines,
+// around what it marks, so that it stands out from the red and blue backs,
+// every face, the white frames and the sage table alike.
+constexpr Rgb kHighlight{255, 214, 0};
+constexpr Rgb kHighlightEdge{24, 24, 24};
+
+// A band `width` pixels wide along the inside of `outer`.
+void fill_band(SDL_Renderer* r, const SDL_Rect& outer, int width, Rgb colour) {
+  set_color(r, colour);
+  const SDL_Rect sides[] = {{outer.x, outer.y, outer.w, width},
+                            {outer.x, outer.y + outer.h - width, outer.w, width},
+                            {outer.x, outer.y + width, width, outer.h - 2 * width},
+                            {outer.x + outer.w - width, outer.y + width, width, outer.h - 2 * width}};
+  SDL_RenderFillRects(r, sides, 4);
+}
+
+SDL_Rect grown(const SDL_Rect& r, int by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// Just outside `around`, 4 pixels of yellow at the design's 768 rows, and
+// as much more as the screen is taller.
+void draw_highlight(SDL_Renderer* r, const SDL_Rect& around) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  const int band = std::max(3, static_cast<int>(std::lround(4.0 * h / 768.0)));
+  const int line = std::max(1, band / 3);
+  fill_band(r, grown(around, line), line, kHighlightEdge);
+  fill_band(r, grown(around, line + band), band, kHighlight);
+  fill_band(r, grown(around, 2 * line + band), line, kHighlightEdge);
+}
+
+// What the keyboard marks: the card under the cursor, and the answer of the
+// exit question that Enter would give, while the keyboard is used there.
+bool highlighted(const Window& w, int id) {
+  if (w.cursor.shown && id == w.card_picture(w.cursor.slot)) return true;
+  return w.exit_choice.by_keys && id == w.ids.lblEsci[w.exit_choice.answer];
 }
 
 std::string rgb_key(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
@@ -154,7 +192,11 @@ void FrameRenderer::draw(const Window& w) {
       clipped = e.kind == ElementKind::Panel && plan.drawn[i];
       if (clipped) SDL_RenderSetClipRect(renderer_, &plan.rects[i]);
     }
-    if (plan.drawn[i]) draw_element(w, id, plan.rects[i]);
+    if (plan.drawn[i]) {
+      draw_element(w, id, plan.rects[i]);
+      // Right over its element, so that what covers the element covers it too.
+      if (highlighted(w, id)) draw_highlight(renderer_, plan.rects[i]);
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   cache_.end_frame();
