@@ -109,7 +109,8 @@ class Page {
                   .shared_candidates = 1,
                   .player_data = player_data_.get(),
                   .fallback_root = {},
-                  .speech = speech_.get()} {}
+                  .speech = speech_.get(),
+                  .speech_wanted = {}} {}
 
   // False when the page could not get a canvas to draw on.
   bool open() {
@@ -307,11 +308,11 @@ class Page {
   PageScreen screen_;
   // Opened once the first frame is painted (open_sound_after_paint).
   MixerPlayer player_{MixerPlayer::Opening::later};
-  // The browser's own speech synthesis, silent until the player asks.
-  std::unique_ptr<Speech> speech_ = system_speech();
   SdlPictures pictures_;
   PageFiles files_;
   std::unique_ptr<PlayerDataFolder> player_data_ = native_player_folder(kPlayerFolder);
+  // The browser's own speech synthesis, untouched until the game first speaks.
+  std::unique_ptr<Speech> speech_ = system_speech();
   Platform platform_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -11,10 +11,9 @@
 namespace {
 
 // 1 when the browser took the sentence, 0 when it has no speech synthesis.
-// Formatting would split JavaScript's === into C's == and =.
 // clang-format off
 EM_JS(int, tramberla_web_say, (const char* text), {
-  if (typeof speechSynthesis === "undefined" || typeof SpeechSynthesisUtterance === "undefined") return 0;
+  if (!("speechSynthesis" in window) || !("SpeechSynthesisUtterance" in window)) return 0;
   speechSynthesis.cancel();
   const sentence = new SpeechSynthesisUtterance(UTF8ToString(text));
   sentence.lang = "it-IT";
@@ -23,7 +22,7 @@ EM_JS(int, tramberla_web_say, (const char* text), {
 });
 
 EM_JS(void, tramberla_web_hush, (), {
-  if (typeof speechSynthesis !== "undefined") speechSynthesis.cancel();
+  if ("speechSynthesis" in window) speechSynthesis.cancel();
 });
 // clang-format on
 
