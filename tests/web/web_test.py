@@ -232,10 +232,10 @@ def linux_start_screen(game, png, work):
     try:
         until = time.monotonic() + 60
         while time.monotonic() < until:
-            out = subprocess.run(["import", "-display", display, "-window", "root", "-crop", "1x1+191+600",
-                                  "-depth", "8", "rgb:-"], capture_output=True).stdout
+            subprocess.run(["import", "-display", display, "-window", "root", png], capture_output=True)
+            out = subprocess.run(["convert", png, "-crop", f"1x1+{START_PIXEL[0]}+{START_PIXEL[1]}", "-depth", "8",
+                                  "rgb:-"], capture_output=True).stdout
             if tuple(out[:3]) == TAN:
-                subprocess.run(["import", "-display", display, "-window", "root", png], check=True)
                 return
             time.sleep(0.1)
         raise Failure("the Linux build did not show its start screen")
