@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,19 @@ namespace tramberla::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Makes a file longer, with zero bytes, by writing its new last byte. Not
+// fs::resize_file: MinGW's C library checks the free space first by walking
+// the system's volumes, which under Wine in a freshly made root can fail and
+// report "File too large".
+void grow_file(const fs::path& file, std::uintmax_t size) {
+  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(static_cast<std::streamoff>(size - 1));
+  out.put('\0');
+  out.close();
+  ASSERT_TRUE(out) << "could not grow " << file.string() << " to " << size << " bytes";
+  ASSERT_EQ(fs::file_size(file), size);
+}
 
 std::string second_copy_report(const std::string& folder) {
   return "error: Tramberla è già aperto con i dati della cartella «" + shown_path(folder) +
@@ -128,9 +143,9 @@ TEST(FileSize, ALeaderboardOfTwoMillionCharacterNamesLoadsAndOneTooBigToBeTheGam
   }
 
   const std::string path = tree.root() + "Tramberla/Dati/Classifica.txt";
-  fs::resize_file(native_path(path), kMaxFileBytes);
+  grow_file(native_path(path), kMaxFileBytes);
   EXPECT_EQ(FaultyFiles().read_whole(path).size(), kMaxFileBytes);
-  fs::resize_file(native_path(path), kMaxFileBytes + 1);
+  grow_file(native_path(path), kMaxFileBytes + 1);
   EXPECT_EQ(start(tree).answer,
             "error: Impossibile leggere il file «" + shown_path(path) + "»: il file è troppo grande (oltre 64 MB).");
 }
