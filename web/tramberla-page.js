@@ -19,7 +19,9 @@
 //     error,       // the report of an error that stopped the game, or ""
 //   };
 //   Elements: goodbye button "again", download link "download", upload input
-//   "upload", full-screen button "fullscreen", notice "notice".
+//   "upload", full-screen button "fullscreen", notice "notice"; for a player
+//   without a keyboard, while the start screen waits: the name field "name"
+//   over the game's name box and the button "play".
 "use strict";
 
 var tramberla = {
@@ -212,7 +214,10 @@ window.tramberla = tramberla;
     },
   };
 
+  touchControls();
+
   window.addEventListener("resize", followWindow);
+  followPixelRatio();
   // F11 asks the page for full screen: the browser's own would leave the
   // game at the size it had.
   window.addEventListener(
@@ -234,6 +239,133 @@ window.tramberla = tramberla;
   canvas.addEventListener("pointerdown", function () {
     canvas.focus();
   });
+
+  // The game draws in the screen's own pixels: another devicePixelRatio
+  // (the browser's zoom, the window moved to another screen) makes it draw
+  // again at the new one, even where the window keeps its size.
+  function followPixelRatio() {
+    if (!window.matchMedia) return;
+    const query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+    const changed = function () {
+      query.removeEventListener("change", changed);
+      followWindow();
+      followPixelRatio();
+    };
+    query.addEventListener("change", changed);
+  }
+
+  // A phone or a tablet has no keys until a field asks for the system's
+  // keyboard, and the game starts with Enter. While the start screen waits
+  // for a player who touches the screen, a field lies over the game's name
+  // box: a tap there opens the keyboard, and what is typed in it (and its
+  // Enter) goes to the game, which draws the name in its own box. The
+  // button "Gioca" starts the game as Enter does. With a mouse the page
+  // stays as it was: the box is the game's alone.
+  function touchControls() {
+    const form = document.getElementById("name-form");
+    const field = document.getElementById("name");
+    const play = document.getElementById("play");
+    let touching = !!(window.matchMedia && window.matchMedia("(pointer: coarse)").matches);
+    const box = { waiting: false, takesKeys: false, x: 0, y: 0, width: 0, height: 0, panelRight: 0, font: 16 };
+
+    function place() {
+      const shown = touching && box.waiting && tramberla.state === "playing";
+      if (!shown && document.activeElement === field) field.blur();
+      form.hidden = !shown;
+      play.hidden = !shown;
+      if (!shown) return;
+      field.style.left = box.x + "px";
+      field.style.top = box.y + "px";
+      field.style.width = box.width + "px";
+      field.style.height = box.height + "px";
+      // The name as wide as the game draws it, so that a tap puts the caret
+      // about where the game shows it.
+      field.style.fontSize = Math.max(16, box.font) + "px";
+      // Beside the box, as tall as it is, inside the name's panel: narrower
+      // where the panel is, or over the box where the panel has no room.
+      const h = box.height;
+      const gap = Math.max(6, h / 4);
+      const left = box.x + box.width + gap;
+      const room = box.panelRight - gap - left;
+      play.style.height = h + "px";
+      play.style.width = "";
+      play.style.fontSize = Math.round(h * 0.5) + "px";
+      play.style.left = left + "px";
+      play.style.top = box.y + "px";
+      if (play.offsetWidth <= room) return;
+      if (room >= 2 * h) {
+        play.style.width = room + "px";
+        play.style.fontSize = Math.round(Math.min(h * 0.5, room / 3.4)) + "px";
+      } else {
+        play.style.left = box.x + (box.width - play.offsetWidth) / 2 + "px";
+        play.style.top = box.y - h - gap + "px";
+      }
+    }
+
+    function send() {
+      const value = field.value;
+      const utf8 = function (end) {
+        return lengthBytesUTF8(value.slice(0, end));
+      };
+      const backward = field.selectionDirection === "backward";
+      const caret = utf8(backward ? field.selectionStart : field.selectionEnd);
+      const anchor = utf8(backward ? field.selectionEnd : field.selectionStart);
+      Module._tramberla_name_typed(caret, anchor);
+    }
+
+    Module.tramberlaField = function () {
+      return field.value;
+    };
+    Module.tramberlaNameBox = function (waiting, takesKeys, x, y, width, height, panelRight, font) {
+      const tapped = takesKeys && !box.takesKeys;
+      Object.assign(box, { waiting, takesKeys, x, y, width, height, panelRight, font });
+      place();
+      // The box got its focus from a tap on the canvas (the page learnt
+      // only with that tap that the player touches): the keyboard comes all
+      // the same.
+      if (tapped && touching && !form.hidden && document.activeElement !== field) field.focus();
+    };
+
+    // The last pointer decides: a finger or a pen, or a mouse.
+    window.addEventListener(
+      "pointerdown",
+      function (e) {
+        const now = e.pointerType === "touch" || e.pointerType === "pen";
+        if (now !== touching) {
+          touching = now;
+          place();
+        }
+      },
+      true
+    );
+    field.addEventListener("focus", function () {
+      Module._tramberla_box_tapped();
+      field.value = UTF8ToString(Module._tramberla_name());
+      field.setSelectionRange(field.value.length, field.value.length);
+    });
+    field.addEventListener("input", send);
+    document.addEventListener("selectionchange", function () {
+      if (document.activeElement === field) send();
+    });
+    // The field's keys are the field's: the game would take them twice.
+    // Esc still reaches it, which leaves the game at any moment.
+    ["keydown", "keypress", "keyup"].forEach(function (type) {
+      field.addEventListener(type, function (e) {
+        if (e.key !== "Escape") e.stopPropagation();
+      });
+    });
+    // Enter, or the keyboard's own "Vai".
+    form.addEventListener("submit", function (e) {
+      e.preventDefault();
+      send();
+      field.blur();
+      Module._tramberla_play();
+    });
+    play.addEventListener("click", function () {
+      field.blur();
+      Module._tramberla_play();
+    });
+  }
 
   // The leaderboard as kept in this browser, in the desktop's own format.
   document.getElementById("download").addEventListener("click", function (e) {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -22,11 +23,13 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "base/keys.h"
 #include "game/game.h"
 #include "platform/data_folders.h"
 #include "platform/native.h"
 #include "results/results.h"
 #include "sdl/audio/mixer.h"
+#include "sdl/drawing/geometry.h"
 #include "sdl/drawing/renderer.h"
 #include "sdl/event_loop.h"
 #include "sdl/pictures/sdl_pictures.h"
@@ -36,6 +39,7 @@
 #include "sdl/system/system.h"
 #include "sdl/text/fonts.h"
 #include "window/scaling.h"
+#include "window/text_box.h"
 #include "window/window.h"
 
 namespace tramberla::sdl {
@@ -50,6 +54,11 @@ EM_JS(void, page_goodbye, (), { if (Module.tramberlaGoodbye) Module.tramberlaGoo
 EM_JS(void, page_error, (const char* report), { if (Module.tramberlaError) Module.tramberlaError(UTF8ToString(report)); });
 EM_JS(int, page_width, (), { return Math.max(1, Math.floor(window.innerWidth)); });
 EM_JS(int, page_height, (), { return Math.max(1, Math.floor(window.innerHeight)); });
+EM_JS(void, page_name_box, (int waiting, int takes_keys, double x, double y, double width, double height, double panel_right, double font_px), {
+  if (Module.tramberlaNameBox) Module.tramberlaNameBox(!!waiting, !!takes_keys, x, y, width, height, panel_right, font_px);
+});
+EM_JS(int, page_field_bytes, (), { return Module.tramberlaField ? lengthBytesUTF8(Module.tramberlaField()) : 0; });
+EM_JS(void, page_field_text, (char* out, int size), { stringToUTF8(Module.tramberlaField ? Module.tramberlaField() : "", out, size); });
 // clang-format on
 
 // Where the page puts the data tree (scripts/web) and the player's own
@@ -57,11 +66,35 @@ EM_JS(int, page_height, (), { return Math.max(1, Math.floor(window.innerHeight))
 constexpr const char* kSharedFolder = "/usr/share/games/";
 constexpr const char* kPlayerFolder = "/browser/";
 
-// The window's inner size is the game's screen.
+// A screen of 2560 x 1600: past it the game draws fewer pixels than the
+// screen has and the browser stretches them. The software renderer fills
+// every pixel of a frame, and a 4K screen (8.3 million) would make each
+// frame four times a full-HD one's work; this keeps a high-density laptop
+// or a 1440p monitor at its own pixels.
+constexpr double kMostPixels = 2560.0 * 1600.0;
+
+// The window's inner size is the game's screen, in the screen's own pixels
+// (CSS pixels times devicePixelRatio), so that it is sharp on a dense
+// screen; the canvas stays the window's inner size on the page.
 class PageScreen : public Screen {
  public:
   PixelSize size_px() const override { return size; }
-  PixelSize size{page_width(), page_height()};
+  void follow(int css_width, int css_height) {
+    css = {std::max(1, css_width), std::max(1, css_height)};
+    size = pixels_of(css);
+  }
+  PixelSize css{page_width(), page_height()};
+  PixelSize size = pixels_of(css);
+
+ private:
+  static PixelSize pixels_of(PixelSize css) {
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0)) ratio = 1;
+    const double pixels = static_cast<double>(css.width) * css.height * ratio * ratio;
+    if (pixels > kMostPixels) ratio *= std::sqrt(kMostPixels / pixels);
+    return {std::max(1, static_cast<int>(std::lround(css.width * ratio))),
+            std::max(1, static_cast<int>(std::lround(css.height * ratio)))};
+  }
 };
 
 // The game's files, with every save written through to the browser's
@@ -115,8 +148,12 @@ class Page {
   // False when the page could not get a canvas to draw on.
   bool open() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    window_ = SDL_CreateWindow("Tramberla", 0, 0, screen_.size.width, screen_.size.height, SDL_WINDOW_RESIZABLE);
+    // Not resizable: SDL would make a resizable window as big as the
+    // canvas's CSS size, which is smaller than its pixels on a dense screen.
+    // The page tells of every change (tramberla_resized).
+    window_ = SDL_CreateWindow("Tramberla", 0, 0, screen_.size.width, screen_.size.height, 0);
     if (!window_) return false;
+    fit_canvas();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     return renderer_ != nullptr;
   }
@@ -148,8 +185,9 @@ class Page {
 
   void resized(int width, int height) {
     if (ended_) return;
-    screen_.size = {std::max(1, width), std::max(1, height)};
+    screen_.follow(width, height);
     SDL_SetWindowSize(window_, screen_.size.width, screen_.size.height);
+    fit_canvas();
     if (window_state_ && loop_) {
       Window& w = *window_state_;
       for (int id = 0; id < w.elements.size() && id < static_cast<int>(designed_.size()); ++id) {
@@ -169,7 +207,106 @@ class Page {
     schedule(0);
   }
 
+  // A player without a keyboard has the page's own controls (web/): a
+  // field over the name box that the system's keyboard types into, and a
+  // button that starts the game. They come here as the box's click, its
+  // typing and Enter would.
+  void box_tapped() {
+    from_page([](Window& w) {
+      if (start_waits(w) && !box_takes_keys(w)) deliver_click(w, w.ids.TxtGiocatore);
+    });
+  }
+
+  // The field's text and selection (offsets in bytes of its UTF-8) take
+  // the box's place whole: the system's keyboard corrects and completes
+  // words anywhere in it, not at its end alone.
+  void name_typed(size_t caret, size_t anchor) {
+    from_page([caret, anchor](Window& w) {
+      if (!box_takes_keys(w)) return;
+      std::string text(static_cast<size_t>(std::max(0, page_field_bytes())) + 1, '\0');
+      page_field_text(text.data(), static_cast<int>(text.size()));
+      text.resize(text.find('\0'));
+      if (text == w.elements.at(w.ids.TxtGiocatore).caption && caret == w.caret && anchor == w.anchor) return;
+      text_box_select_all(w);
+      deliver_text(w, text);
+      text_box_place_caret(w, anchor, false);
+      text_box_place_caret(w, caret, true);
+    });
+  }
+
+  // Enter in the name box, given the box first if it has not got it.
+  void play() {
+    from_page([](Window& w) {
+      if (!start_waits(w)) return;
+      if (!box_takes_keys(w)) deliver_click(w, w.ids.TxtGiocatore);
+      deliver_key(w, keys::kEnter, 0);
+    });
+  }
+
+  const std::string& name() const {
+    static const std::string none;
+    return window_state_ ? window_state_->elements.at(window_state_->ids.TxtGiocatore).caption : none;
+  }
+
+  // What the page's controls follow: whether the start screen waits for
+  // its player, and where its name box is, in CSS pixels.
+  void tell_page() {
+    BoxOnPage now;
+    if (!ended_ && !report_ && loop_ && start_waits(*window_state_)) {
+      const Window& w = *window_state_;
+      now.waiting = true;
+      now.takes_keys = box_takes_keys(w);
+      now.rect = pixel_rect(w.elements, w.ids.TxtGiocatore);
+      const SDL_Rect panel = pixel_rect(w.elements, w.ids.FraCasella);
+      now.panel_right = panel.x + panel.w;
+      now.font_px = w.elements.at(w.ids.TxtGiocatore).font_size * 4 / 3;
+      now.css = screen_.css;
+    }
+    if (now == told_) return;
+    told_ = now;
+    const double kx = static_cast<double>(screen_.css.width) / screen_.size.width;
+    const double ky = static_cast<double>(screen_.css.height) / screen_.size.height;
+    page_name_box(now.waiting, now.takes_keys, now.rect.x * kx, now.rect.y * ky, now.rect.w * kx, now.rect.h * ky,
+                  now.panel_right * kx, now.font_px * ky);
+  }
+
  private:
+  struct BoxOnPage {
+    bool waiting = false, takes_keys = false;
+    SDL_Rect rect{};
+    int panel_right = 0;
+    float font_px = 0;
+    PixelSize css{};
+    bool operator==(const BoxOnPage& o) const {
+      return waiting == o.waiting && takes_keys == o.takes_keys && SDL_RectEquals(&rect, &o.rect) &&
+             panel_right == o.panel_right && font_px == o.font_px && css.width == o.css.width &&
+             css.height == o.css.height;
+    }
+  };
+
+  // Between games, with no question over the window: what Enter in the
+  // name box would start a game from.
+  static bool start_waits(const Window& w) {
+    return clickable(w, w.ids.TxtGiocatore) && !w.elements.shown(w.ids.FraEsci);
+  }
+
+  template <class Action>
+  void from_page(Action action) {
+    if (ended_ || report_ || !loop_) return;
+    try {
+      action(*window_state_);
+    } catch (const FatalError& e) {
+      report(ReportKind::Error, e.what());
+    } catch (const std::exception& e) {
+      report(ReportKind::Error, std::string("errore imprevisto: ") + e.what());
+    }
+    schedule(0);
+  }
+
+  // The canvas as big on the page as the window's inside, whatever its
+  // pixels: SDL takes a click's place on it in proportion.
+  void fit_canvas() { emscripten_set_element_css_size("#canvas", screen_.css.width, screen_.css.height); }
+
   static int event_came(void* self, SDL_Event* event) {
     // Every poll of the queue pushes its end marker: no news.
     if (event->type == SDL_POLLSENTINEL) return 0;
@@ -180,6 +317,7 @@ class Page {
     Page& page = *static_cast<Page*>(self);
     page.timeout_ = 0;
     page.step();
+    page.tell_page();
   }
 
   // The next step in `delay_ms`, unless one comes sooner already.
@@ -326,6 +464,7 @@ class Page {
   double scheduled_for_ = 0;
   bool ended_ = false;
   bool sound_asked_ = false;
+  BoxOnPage told_;
 };
 
 // Lives as long as the page.
@@ -337,6 +476,24 @@ Page* g_page = nullptr;
 // The page tells the game that the browser's window changed size.
 extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_resized(int width, int height) {
   if (tramberla::sdl::g_page) tramberla::sdl::g_page->resized(width, height);
+}
+
+// The page's controls for a player without a keyboard (Page::box_tapped).
+extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_box_tapped() {
+  if (tramberla::sdl::g_page) tramberla::sdl::g_page->box_tapped();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_name_typed(int caret, int anchor) {
+  if (tramberla::sdl::g_page) {
+    tramberla::sdl::g_page->name_typed(static_cast<size_t>(std::max(0, caret)),
+                                       static_cast<size_t>(std::max(0, anchor)));
+  }
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_play() {
+  if (tramberla::sdl::g_page) tramberla::sdl::g_page->play();
+}
+// The name in the box, for the page's field to start from.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tramberla_name() {
+  return tramberla::sdl::g_page ? tramberla::sdl::g_page->name().c_str() : "";
 }
 
 // Whether the leaderboard file that the page put in the tree under

@@ -4,11 +4,14 @@
 // numbered in the order they are opened; all share one browser profile, as
 // the tabs of one player's browser do.
 //
-//   {"op": "open", "url": U, "width": W, "height": H, "nocache": B}  -> page number
+//   {"op": "open", "url": U, "width": W, "height": H, "nocache": B,
+//    "touch": B, "scale": S}  -> page number; "touch" makes a touch screen,
+//    "scale" a devicePixelRatio (pages alike share their own profile)
 //   {"op": "shot", "page": P, "path": F}      a PNG of the page's viewport
 //   {"op": "click", "page": P, "x": X, "y": Y} a mouse click (or "tap": true)
 //   {"op": "key", "page": P, "key": K}        a key press, Playwright's names
 //   {"op": "type", "page": P, "text": T}
+//   {"op": "insert", "page": P, "text": T}    as a phone's keyboard types: no key events
 //   {"op": "eval", "page": P, "expr": E}      the value of a JavaScript expression
 //   {"op": "wait", "page": P, "expr": E, "timeout": MS}  until E is true
 //   {"op": "reload", "page": P}  {"op": "close", "page": P}
@@ -29,6 +32,16 @@ const browser = await chromium.launch({
   args: ["--no-sandbox", "--autoplay-policy=user-gesture-required"],
 });
 const context = await browser.newContext({ acceptDownloads: true });
+// A touch screen or another pixel ratio is a device of its own.
+const devices = new Map();
+async function contextFor(c) {
+  if (!c.touch && !(c.scale && c.scale !== 1)) return context;
+  const key = `${!!c.touch} ${c.scale || 1}`;
+  if (!devices.has(key)) {
+    devices.set(key, await browser.newContext({ acceptDownloads: true, hasTouch: !!c.touch, deviceScaleFactor: c.scale || 1 }));
+  }
+  return devices.get(key);
+}
 const pages = [];
 const responses = [];
 
@@ -36,9 +49,10 @@ async function run(c) {
   const page = c.page !== undefined ? pages[c.page].page : null;
   switch (c.op) {
     case "open": {
-      const p = await context.newPage();
+      const own = await contextFor(c);
+      const p = await own.newPage();
       await p.setViewportSize({ width: c.width || 1024, height: c.height || 768 });
-      const entry = { page: p, responses: [], console: [], cdp: await context.newCDPSession(p) };
+      const entry = { page: p, responses: [], console: [], cdp: await own.newCDPSession(p) };
       await entry.cdp.send("Performance.enable");
       // The benchmark's loads come from the network every time, as a
       // player's first visit does.
@@ -66,6 +80,9 @@ async function run(c) {
       return true;
     case "type":
       await page.keyboard.type(c.text);
+      return true;
+    case "insert":
+      await page.keyboard.insertText(c.text);
       return true;
     case "eval":
       return await page.evaluate(c.expr);

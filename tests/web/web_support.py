@@ -70,8 +70,10 @@ class Browser:
             raise Failure(f"{op}: {answer['error']}")
         return answer.get("ok")
 
-    def open(self, url, width, height, nocache=False):
-        return self.call("open", url=url, width=width, height=height, nocache=nocache)
+    def open(self, url, width, height, nocache=False, touch=False, scale=1):
+        """A page `width` x `height` CSS pixels; with `touch` on a touch screen, with `scale` on a screen of
+        that devicePixelRatio."""
+        return self.call("open", url=url, width=width, height=height, nocache=nocache, touch=touch, scale=scale)
 
     def shot(self, page, path):
         return self.call("shot", page=page, path=path)
@@ -98,6 +100,10 @@ class Browser:
 
     def type(self, page, text):
         return self.call("type", page=page, text=text)
+
+    def insert(self, page, text):
+        """Text as a phone's keyboard types it: into the focused field, with no key events."""
+        return self.call("insert", page=page, text=text)
 
     def eval(self, page, expr):
         return self.call("eval", page=page, expr=expr)

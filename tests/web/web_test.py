@@ -15,6 +15,13 @@ playwright-core), the page served from 127.0.0.1 as any static host would:
                   the game's report, and the kept one stays
   damaged_store   a damaged leaderboard in the browser's storage gets the
                   desktop's rule and message at the next start
+  touch           on a touch screen, a whole game by taps alone: the name
+                  typed in the page's field over the name box (as a phone's
+                  keyboard types), its Enter starts the game, the name in the
+                  leaderboard; then "Gioca" starts the next one
+  sharp           on screens of devicePixelRatio 2 and 3 the game draws in
+                  the screen's pixels (up to its cap), and a game played by
+                  clicks lands where it aims
 
 usage: web_test.py SITE [--linux-game PROGRAM] [--only NAME,...]
 Exits 0 when every test passed, 1 otherwise; prints one line a test.
@@ -49,19 +56,20 @@ DAMAGED_REPORT = "il file termina dopo 2 valori invece di 40"
 
 
 class PageScreen(memory_player.Screen):
-    """The memory player's screen, read from the page's screenshots and
-    clicked through the browser."""
+    """The memory player's screen, read from the page's screenshots (in the
+    screen's pixels, `scale` to a CSS pixel) and clicked, or tapped, through
+    the browser."""
 
-    def __init__(self, browser, page, work):
-        super().__init__(WIDTH, HEIGHT)
-        self.browser, self.page, self.work = browser, page, work
+    def __init__(self, browser, page, work, scale=1, tap=False):
+        super().__init__(WIDTH * scale, HEIGHT * scale)
+        self.browser, self.page, self.work, self.scale, self.tap = browser, page, work, scale, tap
 
     def grab(self):
         return self.browser.rgb(self.page, os.path.join(self.work, "look.png"))
 
     def click(self, slot):
         x, y, w, h = self.boxes[slot]
-        self.browser.click(self.page, x + w // 2, y + h // 2)
+        self.browser.click(self.page, (x + w // 2) / self.scale, (y + h // 2) / self.scale, tap=self.tap)
 
 
 class Tests:
@@ -69,8 +77,8 @@ class Tests:
         self.browser, self.url, self.work, self.linux_game = browser, url, work, linux_game
         self.page = None
 
-    def open_page(self, width=WIDTH, height=HEIGHT):
-        page = self.browser.open(self.url, width, height)
+    def open_page(self, width=WIDTH, height=HEIGHT, touch=False, scale=1):
+        page = self.browser.open(self.url, width, height, touch=touch, scale=scale)
         self.browser.wait(page, "window.tramberla && window.tramberla.ready")
         return page
 
@@ -205,6 +213,64 @@ class Tests:
         self.wait_console(self.page, DAMAGED_REPORT, "the report on the console")
         return f"reported: {error.strip()[:140]}"
 
+    def touch(self):
+        page = self.open_page(touch=True)
+        # The splash is over and the start screen waits: the page's controls are there.
+        self.browser.wait(page, "!document.getElementById('play').hidden")
+        # Right of the name, where a tap leaves the caret at its end.
+        self.browser.click(page, NAME_BOX[0] + 90, NAME_BOX[1], tap=True)
+        self.browser.wait(page, "document.activeElement && document.activeElement.id === 'name'", 10000)
+        for _ in range(len(self.browser.eval(page, "document.getElementById('name').value"))):
+            self.browser.key(page, "Backspace")
+        self.browser.insert(page, "Polpastrel")
+        # A key that reached the game as well as the field would be typed twice.
+        self.browser.type(page, "lo")
+        self.browser.key(page, "Enter")
+        player = memory_player.Player(PageScreen(self.browser, page, self.work, tap=True))
+        player.play()
+        self.wait_pixel(page, BOARD_PIXEL, TAN, "the leaderboards after the game")
+        self.browser.wait(page, "!document.getElementById('play').hidden", 10000)
+        x, y = self.browser.eval(page, "(() => { const r = document.getElementById('play').getBoundingClientRect(); "
+                                       "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        self.browser.click(page, x, y, tap=True)
+        self.browser.wait(page, "document.getElementById('play').hidden", 10000)
+        memory_player.Player(PageScreen(self.browser, page, self.work, tap=True)).wait_for_deal()
+        # The download is a mouse's click, after the taps.
+        self.browser.wait(page, "window.tramberla.lastSync > 0")
+        board = self.board_file(page, "Classifica-touch.txt")
+        if not board.startswith(b'"Polpastrello"\r\n'):
+            raise Failure(f"the name typed by touch is not first in the leaderboard: {board[:60]!r}")
+        self.browser.close(page)
+        return f"won in {player.clicks} taps as \"Polpastrello\", the next game started by \"Gioca\""
+
+    def sharp(self):
+        # (CSS size, devicePixelRatio, the canvas's pixels): a 4K screen's
+        # would be 8.3 million, capped at 2560 x 1600's.
+        for width, height, scale, pixels in ((1920, 1080, 2, (2698, 1518)), (WIDTH, HEIGHT, 2, (2048, 1536))):
+            page = self.open_page(width, height, scale=scale)
+            canvas = self.browser.eval(page, "(() => { const c = document.getElementById('canvas'), "
+                                             "r = c.getBoundingClientRect(); return [c.width, c.height, r.width, "
+                                             "r.height]; })()")
+            if canvas != [pixels[0], pixels[1], width, height]:
+                raise Failure(f"at {width}x{height} and ratio {scale} the canvas is {canvas[0]}x{canvas[1]} pixels "
+                              f"in {canvas[2]}x{canvas[3]}, not {pixels[0]}x{pixels[1]} in {width}x{height}")
+            if (width, height) != (WIDTH, HEIGHT):
+                self.browser.close(page)
+        self.wait_pixel(page, (START_PIXEL[0] * 2, START_PIXEL[1] * 2), TAN, "the start screen at ratio 2")
+        self.browser.click(page, *NAME_BOX)
+        self.browser.key(page, "Control+a")
+        self.browser.type(page, "Nitido")
+        self.browser.key(page, "Enter")
+        player = memory_player.Player(PageScreen(self.browser, page, self.work, scale=2))
+        player.play()
+        self.wait_pixel(page, (BOARD_PIXEL[0] * 2, BOARD_PIXEL[1] * 2), TAN, "the leaderboards after the game")
+        self.browser.wait(page, "window.tramberla.lastSync > 0")
+        board = self.board_file(page, "Classifica-sharp.txt")
+        if not board.startswith(b'"Nitido"\r\n'):
+            raise Failure(f"the game at ratio 2 is not first in the leaderboard: {board[:60]!r}")
+        self.browser.close(page)
+        return f"2048x1536 pixels in 1024x768, 2698x1518 for a 4K screen; won in {player.clicks} clicks at ratio 2"
+
     def wait_console(self, page, text, what):
         until = time.monotonic() + 30
         while time.monotonic() < until:
@@ -246,7 +312,8 @@ def linux_start_screen(game, png, work):
         xvfb.wait()
 
 
-ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "goodbye", "damaged_upload", "damaged_store"]
+ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "goodbye", "damaged_upload", "damaged_store",
+         "touch", "sharp"]
 
 
 def main():
