@@ -246,12 +246,15 @@ window.tramberla = tramberla;
   function followPixelRatio() {
     if (!window.matchMedia) return;
     const query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+    // Older Safari has only the older names.
     const changed = function () {
-      query.removeEventListener("change", changed);
+      if (query.removeEventListener) query.removeEventListener("change", changed);
+      else query.removeListener(changed);
       followWindow();
       followPixelRatio();
     };
-    query.addEventListener("change", changed);
+    if (query.addEventListener) query.addEventListener("change", changed);
+    else query.addListener(changed);
   }
 
   // A phone or a tablet has no keys until a field asks for the system's

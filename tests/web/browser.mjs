@@ -12,6 +12,8 @@
 //   {"op": "key", "page": P, "key": K}        a key press, Playwright's names
 //   {"op": "type", "page": P, "text": T}
 //   {"op": "insert", "page": P, "text": T}    as a phone's keyboard types: no key events
+//   {"op": "zoom", "page": P, "scale": S, "width": W, "height": H}  as the browser's zoom does: the
+//    devicePixelRatio becomes S and the page's size W x H CSS pixels
 //   {"op": "eval", "page": P, "expr": E}      the value of a JavaScript expression
 //   {"op": "wait", "page": P, "expr": E, "timeout": MS}  until E is true
 //   {"op": "reload", "page": P}  {"op": "close", "page": P}
@@ -84,6 +86,15 @@ async function run(c) {
     case "insert":
       await page.keyboard.insertText(c.text);
       return true;
+    case "zoom": {
+      await pages[c.page].cdp.send("Emulation.setDeviceMetricsOverride", {
+        width: c.width,
+        height: c.height,
+        deviceScaleFactor: c.scale,
+        mobile: false,
+      });
+      return true;
+    }
     case "eval":
       return await page.evaluate(c.expr);
     case "wait":

@@ -105,6 +105,10 @@ class Browser:
         """Text as a phone's keyboard types it: into the focused field, with no key events."""
         return self.call("insert", page=page, text=text)
 
+    def zoom(self, page, scale, width, height):
+        """As the browser's zoom does: devicePixelRatio `scale`, the page `width` x `height` CSS pixels."""
+        return self.call("zoom", page=page, scale=scale, width=width, height=height)
+
     def eval(self, page, expr):
         return self.call("eval", page=page, expr=expr)
 

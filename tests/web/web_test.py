@@ -19,9 +19,9 @@ playwright-core), the page served from 127.0.0.1 as any static host would:
                   typed in the page's field over the name box (as a phone's
                   keyboard types), its Enter starts the game, the name in the
                   leaderboard; then "Gioca" starts the next one
-  sharp           on screens of devicePixelRatio 2 and 3 the game draws in
-                  the screen's pixels (up to its cap), and a game played by
-                  clicks lands where it aims
+  sharp           on screens of devicePixelRatio 2 the game draws in the
+                  screen's pixels (up to its cap), a game played by clicks
+                  lands where it aims, and the browser's zoom is followed
 
 usage: web_test.py SITE [--linux-game PROGRAM] [--only NAME,...]
 Exits 0 when every test passed, 1 otherwise; prints one line a test.
@@ -257,7 +257,11 @@ class Tests:
             if (width, height) != (WIDTH, HEIGHT):
                 self.browser.close(page)
         self.wait_pixel(page, (START_PIXEL[0] * 2, START_PIXEL[1] * 2), TAN, "the start screen at ratio 2")
+        # The box takes text from the frame that shows its caret: a frame at
+        # this ratio is slow enough for keys typed sooner to be lost.
+        frames = self.browser.eval(page, "window.tramberla.frames")
         self.browser.click(page, *NAME_BOX)
+        self.browser.wait(page, f"window.tramberla.frames > {frames}", 10000)
         self.browser.key(page, "Control+a")
         self.browser.type(page, "Nitido")
         self.browser.key(page, "Enter")
@@ -268,6 +272,12 @@ class Tests:
         board = self.board_file(page, "Classifica-sharp.txt")
         if not board.startswith(b'"Nitido"\r\n'):
             raise Failure(f"the game at ratio 2 is not first in the leaderboard: {board[:60]!r}")
+        # Zoomed to 200%: a quarter of the CSS pixels, each of four screen
+        # pixels a side; the screen's pixels are as many as before.
+        self.browser.zoom(page, 4, 512, 384)
+        self.browser.wait(page, "(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect(); "
+                                "return c.width === 2048 && c.height === 1536 && r.width === 512 && r.height === 384; "
+                                "})()", 10000)
         self.browser.close(page)
         return f"2048x1536 pixels in 1024x768, 2698x1518 for a 4K screen; won in {player.clicks} clicks at ratio 2"
 
