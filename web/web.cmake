@@ -39,7 +39,8 @@ foreach(name ${web_fonts})
   endif()
   list(APPEND web_data_inputs ${TRAMBERLA_LIBERATION2_FONTS}/${name})
   list(APPEND stage_commands COMMAND ${TRAMBERLA_PYFTSUBSET} ${TRAMBERLA_LIBERATION2_FONTS}/${name}
-       --unicodes=${web_font_unicodes} --layout-features=* --name-IDs=* --name-languages=* --notdef-outline
+       --unicodes=${web_font_unicodes} --layout-features=* --legacy-kern --hinting-tables=* --name-IDs=*
+       --name-languages=* --notdef-outline
        --output-file=${web_first}/fonts/${name})
 endforeach()
 # The data tree but for the MIDI tunes and the notes for developers.
