@@ -10,7 +10,8 @@
 //     ready,       // true once the first frame is on the screen
 //     frames,      // frames presented so far
 //     splashShownAt,// performance.now() when the browser first painted the
-//                  // page's own splash picture (0 if unknown)
+//                  // page's own splash picture (0 if unknown), once the
+//                  // game's first frame took its place
 //     firstFrameAt,// performance.now() when the game presented its first frame
 //     laterArrived,// "" while the card faces and the sounds are on their
 //                  // way, then "ok" or "failed"
@@ -51,24 +52,19 @@ window.tramberla = tramberla;
 
   const canvas = document.getElementById("canvas");
 
-  // The splash is on the screen from the moment the browser painted its
-  // picture (as the browser's paint timing tells); the game counts the
-  // splash's time from then.
+  // Until the game's first frame the splash picture is all the page shows
+  // (the tools wait for the game), so the browser's first contentful paint
+  // is the splash's: the game counts the splash's time from then.
   const splash = document.getElementById("splash");
   splash.addEventListener("error", function () {
     splash.hidden = true;
   });
-  try {
-    new PerformanceObserver(function (list) {
-      list.getEntries().forEach(function (e) {
-        if (e.element === splash && tramberla.frames === 0 && !tramberla.splashShownAt) {
-          tramberla.splashShownAt = e.renderTime || e.startTime;
-        }
-      });
-    }).observe({ type: "largest-contentful-paint", buffered: true });
-  } catch (e) {
-    // No paint timing in this browser: the splash lasts its own time once
-    // the game is loaded.
+  function splashPaintedAt() {
+    if (splash.hidden || !performance.getEntriesByType) return 0;
+    const paint = performance.getEntriesByType("paint").find(function (e) {
+      return e.name === "first-contentful-paint";
+    });
+    return paint ? paint.startTime : 0;
   }
   const notice = document.getElementById("notice");
   // Read, it goes with a click.
@@ -255,13 +251,16 @@ window.tramberla = tramberla;
       started = true;
     },
     tramberlaSecondTab: false,
+    tramberlaSplashPaintedAt: splashPaintedAt,
     tramberlaWritten: function () {
       writeThrough(null);
     },
     tramberlaFrameShown: function (ms) {
       if (tramberla.frames === 0) {
         tramberla.firstFrameAt = performance.now();
+        tramberla.splashShownAt = splashPaintedAt();
         splash.hidden = true;
+        document.getElementById("tools").hidden = false;
         fetchLater();
       }
       tramberla.frames++;

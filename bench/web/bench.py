@@ -4,10 +4,10 @@ built by the same emscripten, both served from 127.0.0.1 to Debian's
 headless Chromium with its cache off, as a player's first visit:
 
 - time to the first frame, from the start of navigation, median of RUNS
-  loads: when the browser painted the game's first picture (the page's own
-  splash: its largest-contentful-paint time; the bare page's canvas: its
-  first-contentful-paint time), and when the game presented its own first
-  frame (the bare page's is the same frame);
+  loads: when the browser painted the game's first picture (its
+  first-contentful-paint time: the game's page shows its splash picture
+  while the game loads, the bare page its canvas's one frame), and when the
+  game presented its own first frame (the bare page's is that same frame);
 - bytes before each of those: every file whose download ended by then,
   counted as a static host sends it compressed (gzip -9), and as served;
   tunes are fetched later and are not counted;
@@ -29,10 +29,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from web_support import Browser, memory_player, serve  # noqa: E402
 
 READY = "window.tramberla && window.tramberla.ready"
-# The first paint of the game's picture, in the page's own timeline.
-PAINTED = """(window.tramberla.splashShownAt ||
-  (performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint") || {}).startTime ||
-  window.tramberla.firstFrameAt)"""
+# The first paint of the game's picture, in the page's own timeline: both
+# pages show nothing else before it.
+PAINTED = """(performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint") || {}).startTime"""
 # Every file of the page and when its download ended, in the same timeline.
 DOWNLOADS = """[["/", performance.getEntriesByType("navigation")[0].responseEnd]].concat(
   performance.getEntriesByType("resource").map((e) => [new URL(e.name).pathname, e.responseEnd]))"""

@@ -52,7 +52,8 @@ EM_JS(void, page_error, (const char* report), { if (Module.tramberlaError) Modul
 EM_JS(int, page_width, (), { return Math.max(1, Math.floor(window.innerWidth)); });
 EM_JS(int, page_height, (), { return Math.max(1, Math.floor(window.innerHeight)); });
 EM_JS(double, page_splash_shown_ms, (), {
-  return window.tramberla && tramberla.splashShownAt > 0 ? Math.max(0, performance.now() - tramberla.splashShownAt) : 0;
+  var at = Module.tramberlaSplashPaintedAt ? Module.tramberlaSplashPaintedAt() : 0;
+  return at > 0 ? Math.max(0, performance.now() - at) : 0;
 });
 EM_JS(void, page_waiting_for_later, (int waiting), { if (Module.tramberlaWaitingForLater) Module.tramberlaWaitingForLater(!!waiting); });
 // clang-format on
