@@ -9,6 +9,12 @@
 //   window.tramberla = {
 //     ready,       // true once the first frame is on the screen
 //     frames,      // frames presented so far
+//     splashShownAt,// performance.now() when the browser first painted the
+//                  // page's own splash picture (0 if unknown), once the
+//                  // game's first frame took its place
+//     firstFrameAt,// performance.now() when the game presented its first frame
+//     laterArrived,// "" while the card faces and the sounds are on their
+//                  // way, then "ok" or "failed"
 //     state,       // "playing" | "goodbye"
 //     storage,     // "ok" | "refused" (results kept in this browser or not)
 //     secondTab,   // true when another tab holds the game's data
@@ -27,6 +33,9 @@
 var tramberla = {
   ready: false,
   frames: 0,
+  splashShownAt: 0,
+  firstFrameAt: 0,
+  laterArrived: "",
   state: "playing",
   storage: "ok",
   secondTab: false,
@@ -44,6 +53,21 @@ window.tramberla = tramberla;
   const kLeaderboard = kDati + "/Classifica.txt";
 
   const canvas = document.getElementById("canvas");
+
+  // Until the game's first frame the splash picture is all the page shows
+  // (the tools wait for the game), so the browser's first contentful paint
+  // is the splash's: the game counts the splash's time from then.
+  const splash = document.getElementById("splash");
+  splash.addEventListener("error", function () {
+    splash.hidden = true;
+  });
+  function splashPaintedAt() {
+    if (splash.hidden || !performance.getEntriesByType) return 0;
+    const paint = performance.getEntriesByType("paint").find(function (e) {
+      return e.name === "first-contentful-paint";
+    });
+    return paint ? paint.startTime : 0;
+  }
   const notice = document.getElementById("notice");
   // Read, it goes with a click.
   notice.addEventListener("click", function () {
@@ -147,6 +171,58 @@ window.tramberla = tramberla;
       });
   }
 
+  // The card faces and the sounds come in a second package, fetched once the
+  // first frame is on the screen so that it waits only for what the start
+  // screen shows (web/web.cmake). Its script, made by emscripten's file
+  // packager, puts the files in the tree at once when handed the bytes.
+  const kLater = "tramberla-later";
+  const kWaitingForLater = "Un momento: arrivano le carte…";
+  let laterAsked = false;
+  function fetchLater() {
+    if (laterAsked) return;
+    laterAsked = true;
+    const delays = [1000, 3000];
+    const attempt = function () {
+      fetch(kLater + ".data")
+        .then(function (response) {
+          if (!response.ok) throw new Error("HTTP " + response.status);
+          return response.arrayBuffer();
+        })
+        .then(function (bytes) {
+          Module.getPreloadedPackage = function (name) {
+            return name.endsWith(kLater + ".data") ? bytes : null;
+          };
+          const script = document.createElement("script");
+          script.src = kLater + ".js";
+          script.onload = function () {
+            delete Module.getPreloadedPackage;
+            laterArrived(true);
+          };
+          script.onerror = function () {
+            delete Module.getPreloadedPackage;
+            failed(new Error(kLater + ".js"));
+          };
+          document.body.appendChild(script);
+        })
+        .catch(failed);
+    };
+    const failed = function (why) {
+      if (delays.length > 0) {
+        setTimeout(attempt, delays.shift());
+        return;
+      }
+      console.error("Tramberla: " + kLater + ".data non scaricato:", why);
+      say("Le figure delle carte e i suoni del gioco non si possono scaricare (" + why.message +
+          "): ricarica la pagina per riprovare.");
+      laterArrived(false);
+    };
+    attempt();
+  }
+  function laterArrived(ok) {
+    tramberla.laterArrived = ok ? "ok" : "failed";
+    Module._tramberla_later_arrived(ok ? 1 : 0);
+  }
+
   function fullScreen() {
     const root = document.documentElement;
     if (document.fullscreenElement) {
@@ -177,14 +253,28 @@ window.tramberla = tramberla;
       started = true;
     },
     tramberlaSecondTab: false,
+    tramberlaSplashPaintedAt: splashPaintedAt,
     tramberlaWritten: function () {
       writeThrough(null);
     },
     tramberlaFrameShown: function (ms) {
+      if (tramberla.frames === 0) {
+        tramberla.firstFrameAt = performance.now();
+        tramberla.splashShownAt = splashPaintedAt();
+        splash.hidden = true;
+        document.getElementById("tools").hidden = false;
+        fetchLater();
+      }
       tramberla.frames++;
       tramberla.frameMs.push(ms);
       if (tramberla.frameMs.length > 100) tramberla.frameMs.shift();
       tramberla.ready = true;
+    },
+    // The player asked for a game before the card faces arrived: it starts
+    // as soon as they do.
+    tramberlaWaitingForLater: function (waiting) {
+      if (waiting) say(kWaitingForLater);
+      else if (notice.textContent === kWaitingForLater) notice.hidden = true;
     },
     tramberlaTuneFetched: function (name) {
       tramberla.tuneFetched.push(name);

@@ -16,6 +16,6 @@ int main() {
   SDL_SetRenderDrawColor(renderer, 201, 150, 103, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  emscripten_run_script("window.tramberla = {ready: true, frames: 1};");
+  emscripten_run_script("window.tramberla = {ready: true, frames: 1, firstFrameAt: performance.now()};");
   return 0;
 }

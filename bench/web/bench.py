@@ -3,10 +3,14 @@
 built by the same emscripten, both served from 127.0.0.1 to Debian's
 headless Chromium with its cache off, as a player's first visit:
 
-- bytes before the first frame: every file fetched until the page shows its
-  first frame, counted as a static host sends it compressed (gzip -9), and
-  as served; tunes are fetched later and are not counted;
-- time to the first frame, from the start of navigation, median of RUNS loads;
+- time to the first frame, from the start of navigation, median of RUNS
+  loads: when the browser painted the game's first picture (its
+  first-contentful-paint time: the game's page shows its splash picture
+  while the game loads, the bare page its canvas's one frame), and when the
+  game presented its own first frame (the bare page's is that same frame);
+- bytes before each of those: every file whose download ended by then,
+  counted as a static host sends it compressed (gzip -9), and as served;
+  tunes are fetched later and are not counted;
 - the time the game takes to draw and present a frame of a card turning, at
   1920x1080 (the page records each frame's time).
 
@@ -25,16 +29,22 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from web_support import Browser, memory_player, serve  # noqa: E402
 
 READY = "window.tramberla && window.tramberla.ready"
+# The first paint of the game's picture, in the page's own timeline: both
+# pages show nothing else before it.
+PAINTED = """(performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint") || {}).startTime"""
+# Every file of the page and when its download ended, in the same timeline.
+DOWNLOADS = """[["/", performance.getEntriesByType("navigation")[0].responseEnd]].concat(
+  performance.getEntriesByType("resource").map((e) => [new URL(e.name).pathname, e.responseEnd]))"""
 
 
-def fetched_before(browser, page, site, until_ms):
-    """(gzip bytes, served bytes, names) of what the page fetched before its first frame."""
+def downloaded_by(site, downloads, until_ms):
+    """(gzip bytes, served bytes, names) of the files downloaded by `until_ms`."""
     packed = raw = 0
     names = []
-    for r in browser.requests(page):
-        name = urllib.parse.urlparse(r["url"]).path.lstrip("/") or "index.html"
+    for url_path, ended in downloads:
+        name = urllib.parse.unquote(url_path).lstrip("/") or "index.html"
         path = os.path.join(site, name)
-        if r["ms"] > until_ms or not os.path.isfile(path):
+        if ended > until_ms or not os.path.isfile(path):
             continue
         with open(path, "rb") as f:
             data = f.read()
@@ -45,16 +55,18 @@ def fetched_before(browser, page, site, until_ms):
 
 
 def first_frame(browser, url, site, runs):
-    times, sizes = [], None
+    """Medians of (first paint, the game's own first frame), and the bytes
+    downloaded before each in the last load."""
+    painted, presented = [], []
     for _ in range(runs):
-        started = time.monotonic()
         page = browser.open(url, 1024, 768, nocache=True)
-        at = browser.wait(page, READY)
-        elapsed_ms = (time.monotonic() - started) * 1000
-        sizes = fetched_before(browser, page, site, elapsed_ms)
-        times.append(at)
+        browser.wait(page, READY)
+        painted.append(browser.eval(page, PAINTED))
+        presented.append(browser.eval(page, "window.tramberla.firstFrameAt"))
+        downloads = browser.eval(page, DOWNLOADS)
         browser.close(page)
-    return statistics.median(times), sizes
+    return (statistics.median(painted), statistics.median(presented),
+            downloaded_by(site, downloads, painted[-1]), downloaded_by(site, downloads, presented[-1]))
 
 
 def turn_frame_time(browser, url, work):
@@ -101,15 +113,22 @@ def main():
     site, bare_site = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) == 4 else 5
     with serve(site) as url, serve(bare_site) as bare_url, Browser() as browser:
-        bare_ms, (bare_gz, bare_raw, bare_names) = first_frame(browser, bare_url, bare_site, runs)
-        game_ms, (game_gz, game_raw, game_names) = first_frame(browser, url, site, runs)
+        bare = first_frame(browser, bare_url, bare_site, runs)
+        game = first_frame(browser, url, site, runs)
         with tempfile.TemporaryDirectory() as work:
             turn_median, turn_max, frames = turn_frame_time(browser, url, work)
     mb = 1e6
-    print(f"bytes before the first frame: game {game_gz / mb:.2f} MB gzipped ({game_raw / mb:.2f} MB served: "
-          f"{', '.join(game_names)}); bare SDL2 page {bare_gz / mb:.2f} MB gzipped ({bare_raw / mb:.2f} MB)")
-    print(f"time to the first frame (median of {runs}): game {game_ms:.0f} ms, bare SDL2 page {bare_ms:.0f} ms, "
-          f"ratio {game_ms / bare_ms:.2f}")
+
+    def sizes(measured):
+        packed, raw, names = measured
+        return f"{packed / mb:.2f} MB gzipped ({raw / mb:.2f} MB served: {', '.join(names)})"
+
+    print(f"first paint of the game's picture (median of {runs}): game {game[0]:.0f} ms, bare SDL2 page "
+          f"{bare[0]:.0f} ms, ratio {game[0] / bare[0]:.2f}")
+    print(f"  bytes before it: game {sizes(game[2])}; bare SDL2 page {sizes(bare[2])}")
+    print(f"the game's own first frame (median of {runs}): game {game[1]:.0f} ms, bare SDL2 page {bare[1]:.0f} ms, "
+          f"ratio {game[1] / bare[1]:.2f}")
+    print(f"  bytes before it: game {sizes(game[3])}; bare SDL2 page {sizes(bare[3])}")
     print(f"card turn at 1920x1080: {turn_median:.1f} ms to draw and present a frame (median; longest "
           f"{turn_max:.1f} ms; {frames} frames of three turns)")
     return 0

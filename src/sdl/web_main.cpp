@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -23,7 +24,6 @@
 #include <vector>
 
 #include "base/fatal_error.h"
-#include "base/keys.h"
 #include "game/game.h"
 #include "platform/data_folders.h"
 #include "platform/native.h"
@@ -59,6 +59,11 @@ EM_JS(void, page_name_box, (int waiting, int takes_keys, double x, double y, dou
 });
 EM_JS(int, page_field_bytes, (), { return Module.tramberlaField ? lengthBytesUTF8(Module.tramberlaField()) : 0; });
 EM_JS(void, page_field_text, (char* out, int size), { stringToUTF8(Module.tramberlaField ? Module.tramberlaField() : "", out, size); });
+EM_JS(double, page_splash_shown_ms, (), {
+  var at = Module.tramberlaSplashPaintedAt ? Module.tramberlaSplashPaintedAt() : 0;
+  return at > 0 ? Math.max(0, performance.now() - at) : 0;
+});
+EM_JS(void, page_waiting_for_later, (int waiting), { if (Module.tramberlaWaitingForLater) Module.tramberlaWaitingForLater(!!waiting); });
 // clang-format on
 
 // Where the page puts the data tree (scripts/web) and the player's own
@@ -161,6 +166,12 @@ class Page {
   void start() {
     window_state_ = std::make_unique<Window>(platform_);
     Window& w = *window_state_;
+    // The page has shown the splash picture since before the game was
+    // loaded: the splash lasts as long as on the desktop all told.
+    if (const auto shown = static_cast<int64_t>(page_splash_shown_ms()); shown > 0) {
+      w.timers.stop(TimerId::TmrSplash);
+      w.timers.start(TimerId::TmrSplash, clock_.now_ms() - shown);
+    }
     for (int id = 0; id < w.elements.size(); ++id) {
       const Element& e = w.elements.at(id);
       designed_.push_back({e.left, e.top, e.width, e.height, e.font_size});
@@ -180,6 +191,19 @@ class Page {
       report(ReportKind::Error, std::string("errore imprevisto: ") + e.what());
     }
     SDL_AddEventWatch(event_came, this);
+    schedule(0);
+  }
+
+  // The page's second package (the card faces and the sounds) is in the
+  // tree, or could not be had (`ok` false: the game then meets the missing
+  // files as it would on the desktop).
+  void later_arrived(bool ok) {
+    if (later_arrived_) return;
+    later_arrived_ = true;
+    if (!ok) write_text("Tramberla: avviso: le figure delle carte e i suoni non sono arrivati\n", true);
+    if (holding_) page_waiting_for_later(0);
+    holding_ = false;
+    if (painted_) open_sound_after_paint();
     schedule(0);
   }
 
@@ -234,12 +258,20 @@ class Page {
     });
   }
 
-  // Enter in the name box, given the box first if it has not got it.
+  // Enter in the name box, given the box first if it has not got it. The
+  // Enter is the keyboard's own, in the queue: it waits for the card faces
+  // as a key pressed would (next_event).
   void play() {
-    from_page([](Window& w) {
+    from_page([this](Window& w) {
       if (!start_waits(w)) return;
       if (!box_takes_keys(w)) deliver_click(w, w.ids.TxtGiocatore);
-      deliver_key(w, keys::kEnter, 0);
+      SDL_Event enter{};
+      enter.type = SDL_KEYDOWN;
+      enter.key.windowID = SDL_GetWindowID(window_);
+      enter.key.state = SDL_PRESSED;
+      enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+      enter.key.keysym.sym = SDLK_RETURN;
+      SDL_PushEvent(&enter);
     });
   }
 
@@ -340,14 +372,15 @@ class Page {
         return;
       }
       SDL_Event event;
-      while (SDL_PollEvent(&event)) {
+      while (next_event(event)) {
         if (loop_->handle(event)) return leave();
       }
       if (loop_->timers_due()) return leave();
       const double drawing_since = emscripten_get_now();
       if (loop_->present()) {
         page_frame_shown(emscripten_get_now() - drawing_since);
-        open_sound_after_paint();
+        painted_ = true;
+        if (later_arrived_) open_sound_after_paint();
       }
       if (const std::optional<int64_t> deadline = loop_->deadline()) {
         schedule(std::max<int64_t>(0, *deadline - clock_.now_ms()));
@@ -356,6 +389,27 @@ class Page {
       report(ReportKind::Error, e.what());
     } catch (const std::exception& e) {
       report(ReportKind::Error, std::string("errore imprevisto: ") + e.what());
+    }
+  }
+
+  // The next event for the game. Enter is what starts a game, and a game
+  // needs the card faces: while they are still on their way, Enter and
+  // whatever comes after it wait here, in order, and the page says why.
+  bool next_event(SDL_Event& event) {
+    for (;;) {
+      if (!holding_ && !held_.empty()) {
+        event = held_.front();
+        held_.pop_front();
+        return true;
+      }
+      if (!SDL_PollEvent(&event)) return false;
+      if (!holding_ && !later_arrived_ && event.type == SDL_KEYDOWN &&
+          (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+        holding_ = true;
+        page_waiting_for_later(1);
+      }
+      if (!holding_) return true;
+      held_.push_back(event);
     }
   }
 
@@ -407,8 +461,9 @@ class Page {
   // A browser's AudioContext takes the better part of a second to start
   // (its audio service is started for it), and the page paints only after
   // the step that drew the frame ends: the sound device opens in a task of
-  // its own once that paint is done, so the splash waits for nothing. What
-  // was asked to sound meanwhile sounds then, as on the desktop.
+  // its own once that paint is done and the sounds' files have arrived, so
+  // the splash waits for nothing. What was asked to sound meanwhile sounds
+  // then, as on the desktop.
   void open_sound_after_paint() {
     if (std::exchange(sound_asked_, true)) return;
     emscripten_request_animation_frame(
@@ -444,7 +499,8 @@ class Page {
 
   SdlClock clock_;
   PageScreen screen_;
-  // Opened once the first frame is painted (open_sound_after_paint).
+  // Opened once the first frame is painted and the sounds have arrived
+  // (open_sound_after_paint).
   MixerPlayer player_{MixerPlayer::Opening::later};
   SdlPictures pictures_;
   PageFiles files_;
@@ -465,6 +521,11 @@ class Page {
   bool ended_ = false;
   bool sound_asked_ = false;
   BoxOnPage told_;
+  bool painted_ = false;
+  bool later_arrived_ = false;
+  // Events kept back until the card faces arrive (next_event).
+  bool holding_ = false;
+  std::deque<SDL_Event> held_;
 };
 
 // Lives as long as the page.
@@ -472,6 +533,11 @@ Page* g_page = nullptr;
 
 }  // namespace
 }  // namespace tramberla::sdl
+
+// The page's second package has arrived (`ok`), or could not be had.
+extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_later_arrived(int ok) {
+  if (tramberla::sdl::g_page) tramberla::sdl::g_page->later_arrived(ok != 0);
+}
 
 // The page tells the game that the browser's window changed size.
 extern "C" EMSCRIPTEN_KEEPALIVE void tramberla_resized(int width, int height) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "../long_folder.h"
 #include "base/fatal_error.h"
 #include "sdl/audio/mixer.h"
+#include "sdl/audio/music_stream_tunes.h"
 #include "test_folder.h"
 
 namespace tramberla::sdl {
@@ -516,6 +518,131 @@ TEST_F(DiskAudio, ASoundFileThatHoldsNoSoundIsSaidOnceOnTheErrorOutput) {
            "; il gioco continua senza.\n";
   };
   EXPECT_EQ(said, line("vuoto.wav", "il file è vuoto") + line("rotto.wav", "il file non contiene un suono leggibile"));
+}
+
+// The tunes through the mixer's music stream, whoever makes them ready: here
+// the test, which hands each tune over when it chooses.
+class HandedTunes final : public MusicStreamTunes {
+ public:
+  HandedTunes(AudioDevice& device, bool disowns) : MusicStreamTunes(device), disowns_(disowns) {}
+  ~HandedTunes() override { finish(); }
+  bool busy() const override { return false; }
+
+  // The file last asked for on `channel` arrives.
+  void hand_over(int channel) {
+    StreamTune tune;
+    tune.music.reset(Mix_LoadMUS(asked_[static_cast<size_t>(channel)].c_str()));
+    ASSERT_TRUE(tune.music) << Mix_GetError();
+    ready(channel, std::move(tune));
+  }
+  int times_asked = 0;
+
+ private:
+  bool make_ready(int channel, const std::string& path) override {
+    asked_[static_cast<size_t>(channel)] = path;
+    ++times_asked;
+    return true;
+  }
+  bool disown(int) override { return disowns_; }
+
+  bool disowns_;
+  std::array<std::string, kChannels> asked_;
+};
+
+class NoDevice final : public AudioDevice {
+ public:
+  void wake() override {}
+  void rest_when_quiet() override {}
+};
+
+// The mixer opened on the disk driver, for tunes without a MixerPlayer.
+class MusicStream {
+ public:
+  MusicStream() {
+    SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    opened_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    // What an earlier stream said of its tunes is no news to this one.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  ~MusicStream() {
+    if (opened_) Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+  }
+  bool opened() const { return opened_; }
+
+ private:
+  bool opened_ = false;
+};
+
+// Hands the tunes their events until one says a tune fell silent, at most
+// 30 s: false if none did.
+bool pump_until_silent(Tunes& tunes) {
+  const Uint64 deadline = SDL_GetTicks64() + 30000;
+  while (SDL_GetTicks64() <= deadline) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 10) || event.type != audio_event_type()) continue;
+    const auto code = static_cast<AudioEvent>(event.user.code);
+    tunes.on_event(code);
+    if (code == kSoundFinished) return true;
+  }
+  return false;
+}
+
+// As from one tune of the playlist to the next, the next one closed in turn
+// before the first has faded out (a new game): it must never start.
+TEST_F(DiskAudio, ATuneAskedForDuringAFadeStartsAfterItUnlessClosedMeanwhile) {
+  for (const bool closed_meanwhile : {false, true}) {
+    SCOPED_TRACE(closed_meanwhile ? "closed meanwhile" : "left open");
+    MusicStream stream;
+    ASSERT_TRUE(stream.opened()) << Mix_GetError();
+    NoDevice device;
+    HandedTunes tunes(device, true);
+    tunes.hook_into_mixer();
+    tunes.open(1, utf8(dir_ / "lungo.wav"));
+    tunes.hand_over(1);
+    tunes.play(1);
+    ASSERT_TRUE(tunes.sounding());
+    tunes.open(2, utf8(dir_ / "tono.wav"));
+    tunes.hand_over(2);
+    tunes.close(1);
+    tunes.play(2);
+    if (closed_meanwhile) tunes.close(2);
+    ASSERT_TRUE(pump_until_silent(tunes)) << "the first tune does not fade out";
+    EXPECT_EQ(tunes.sounding(), !closed_meanwhile);
+  }
+}
+
+TEST_F(DiskAudio, ATuneThatComesAfterItsPlayerClosedIsLetGoUnlessOpenedAgain) {
+  struct Case {
+    const char* what;
+    bool disowns;  // the build drops a tune on its way when its player closes
+    bool reopened;
+    int times_asked;
+    bool sounds;
+  };
+  const Case cases[] = {
+      {"kept coming, nobody wants it", false, false, 1, false},
+      {"kept coming, the player opened again and asked to play", false, true, 1, true},
+      {"dropped, asked for anew on the second opening", true, true, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MusicStream stream;
+    ASSERT_TRUE(stream.opened()) << Mix_GetError();
+    NoDevice device;
+    HandedTunes tunes(device, c.disowns);
+    tunes.open(3, utf8(dir_ / "tono.wav"));
+    tunes.play(3);
+    tunes.close(3);
+    if (c.reopened) {
+      tunes.open(3, utf8(dir_ / "tono.wav"));
+      tunes.play(3);
+    }
+    tunes.hand_over(3);
+    tunes.play(3);
+    EXPECT_EQ(tunes.times_asked, c.times_asked);
+    EXPECT_EQ(tunes.sounding(), c.sounds);
+  }
 }
 
 }  // namespace

@@ -26,10 +26,33 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SlowHandler(QuietHandler):
+    """A host on a bad day: the files named in `held` wait for their event
+    before they are sent; those in `missing` are not there."""
+
+    held = {}
+    missing = ()
+
+    def do_GET(self):
+        name = self.path.split("?")[0].rsplit("/", 1)[-1]
+        if name in self.missing:
+            self.send_error(404)
+            return
+        if name in self.held:
+            self.held[name].wait(120)
+        super().do_GET()
+
+
 @contextlib.contextmanager
-def serve(folder):
-    """A static host for `folder` on a free port of 127.0.0.1: yields its address."""
-    handler = functools.partial(QuietHandler, directory=folder)
+def serve(folder, held=None, missing=()):
+    """A static host for `folder` on a free port of 127.0.0.1: yields its
+    address. `held` maps file names to threading.Event: each is sent once its
+    event is set; the files named in `missing` answer 404."""
+    if held or missing:
+        handler = functools.partial(type("Slow", (SlowHandler,), {"held": held or {}, "missing": tuple(missing)}),
+                                    directory=folder)
+    else:
+        handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

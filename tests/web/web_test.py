@@ -22,6 +22,10 @@ playwright-core), the page served from 127.0.0.1 as any static host would:
   sharp           on screens of devicePixelRatio 2 the game draws in the
                   screen's pixels (up to its cap), a game played by clicks
                   lands where it aims, and the browser's zoom is followed
+  late_cards      the card faces still on their way when the player asks for
+                  a game: Enter waits for them, and the page says so
+  missing_cards   the card faces cannot be had: the page says so, and the
+                  first card turned gets the game's report naming its file
 
 usage: web_test.py SITE [--linux-game PROGRAM] [--only NAME,...]
 Exits 0 when every test passed, 1 otherwise; prints one line a test.
@@ -35,6 +39,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -73,8 +78,8 @@ class PageScreen(memory_player.Screen):
 
 
 class Tests:
-    def __init__(self, browser, url, work, linux_game):
-        self.browser, self.url, self.work, self.linux_game = browser, url, work, linux_game
+    def __init__(self, browser, site, url, work, linux_game):
+        self.browser, self.site, self.url, self.work, self.linux_game = browser, site, url, work, linux_game
         self.page = None
 
     def open_page(self, width=WIDTH, height=HEIGHT, touch=False, scale=1):
@@ -280,6 +285,63 @@ class Tests:
                                 "})()", 10000)
         self.browser.close(page)
         return f"2048x1536 pixels in 1024x768, 2698x1518 for a 4K screen; won in {player.clicks} clicks at ratio 2"
+    def late_cards(self):
+        gate = threading.Event()
+        # Another port is another origin: storage and tab of its own.
+        with serve(self.site, held={"tramberla-later.data": gate}) as url:
+            page = self.browser.open(url, WIDTH, HEIGHT)
+            try:
+                self.browser.wait(page, "window.tramberla && window.tramberla.ready")
+                self.wait_pixel(page, START_PIXEL, TAN, "the start screen with the cards still on their way")
+                self.browser.click(page, *NAME_BOX)
+                self.browser.key(page, "Enter")
+                self.browser.wait(page, "!document.getElementById('notice').hidden && "
+                                        "document.getElementById('notice').textContent.includes('arrivano le carte')")
+                if self.browser.pixel(page, START_PIXEL, os.path.join(self.work, "pixel.png")) != TAN:
+                    raise Failure("the game started before its cards arrived")
+                gate.set()
+                self.browser.wait(page, "window.tramberla.laterArrived === 'ok'")
+                self.wait_dealt(page)
+                if not self.browser.eval(page, "document.getElementById('notice').hidden"):
+                    raise Failure("the notice stayed after the cards arrived")
+            finally:
+                gate.set()
+                self.browser.close(page)
+        return "Enter waited for the cards, with the notice; the game started when they came"
+
+    def missing_cards(self):
+        with serve(self.site, missing=("tramberla-later.data",)) as url:
+            page = self.browser.open(url, WIDTH, HEIGHT)
+            try:
+                self.browser.wait(page, "window.tramberla && window.tramberla.laterArrived === 'failed'")
+                notice = self.browser.eval(page, "document.getElementById('notice').textContent")
+                if "non si possono scaricare" not in notice:
+                    raise Failure(f"the page's notice: {notice!r}")
+                self.wait_pixel(page, START_PIXEL, TAN, "the start screen without the cards")
+                self.browser.click(page, *NAME_BOX)
+                self.browser.key(page, "Enter")
+                screen = self.wait_dealt(page)
+                x, y, w, h = screen.boxes[1]
+                self.browser.click(page, x + w // 2, y + h // 2)
+                self.browser.wait(page, "window.tramberla.error !== ''")
+                error = self.browser.eval(page, "window.tramberla.error")
+                if "Carte/" not in error or ".jpg" not in error:
+                    raise Failure(f"the card turned without its face got: {error!r}")
+            finally:
+                self.browser.close(page)
+        return f"the notice, then the game's report: {error.strip()[:120]}"
+
+    def wait_dealt(self, page):
+        """Waits until the 18 cards lie dealt, every one showing the same back."""
+        screen = PageScreen(self.browser, page, self.work)
+        until = time.monotonic() + 60
+        while time.monotonic() < until:
+            raw = screen.grab()
+            sigs = [screen.signature(raw, s) for s in range(1, 19)]
+            if not any(memory_player.is_removed(g) for g in sigs) and all(memory_player.same(g, sigs[0]) for g in sigs):
+                return screen
+            time.sleep(0.1)
+        raise Failure("waited 60 s for the cards to be dealt")
 
     def wait_console(self, page, text, what):
         until = time.monotonic() + 30
@@ -323,7 +385,7 @@ def linux_start_screen(game, png, work):
 
 
 ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "goodbye", "damaged_upload", "damaged_store",
-         "touch", "sharp"]
+         "late_cards", "missing_cards", "touch", "sharp"]
 
 
 def main():
@@ -336,7 +398,7 @@ def main():
     failed = []
     with tempfile.TemporaryDirectory(prefix="tramberla-web-") as work, serve(args.site) as url, \
             Browser() as browser:
-        tests = Tests(browser, url, work, args.linux_game)
+        tests = Tests(browser, args.site, url, work, args.linux_game)
         for name in ORDER:
             if name not in chosen:
                 continue
