@@ -263,7 +263,8 @@ window.tramberla = tramberla;
         tramberla.splashShownAt = splashPaintedAt();
         splash.hidden = true;
         document.getElementById("tools").hidden = false;
-        fetchLater();
+        // A second tab only shows the game's report.
+        if (!tramberla.secondTab) fetchLater();
       }
       tramberla.frames++;
       tramberla.frameMs.push(ms);
