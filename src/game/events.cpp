@@ -15,12 +15,6 @@ bool clickable(const Window& w, int element) { return w.elements.shown(element) 
 
 namespace {
 
-// The exit panel asks a question and covers the box: until it is answered
-// the box neither takes the focus nor, if it has it, any key.
-bool box_can_take_focus(const Window& w) {
-  return clickable(w, w.ids.TxtGiocatore) && !w.elements.shown(w.ids.FraEsci);
-}
-
 void give_box_focus(Window& w) {
   if (w.box_has_focus) return;
   w.box_has_focus = true;
@@ -28,6 +22,12 @@ void give_box_focus(Window& w) {
 }
 
 }  // namespace
+
+// The exit panel asks a question and covers the box: until it is answered
+// the box neither takes the focus nor, if it has it, any key.
+bool box_can_take_focus(const Window& w) {
+  return clickable(w, w.ids.TxtGiocatore) && !w.elements.shown(w.ids.FraEsci);
+}
 
 bool box_takes_keys(const Window& w) { return w.box_has_focus && box_can_take_focus(w); }
 

@@ -92,5 +92,7 @@ void update_focus(Window& w);
 // The name box has the focus and nothing stands in its way: keys and text
 // go to it.
 bool box_takes_keys(const Window& w);
+// The name box would take the focus if clicked or tabbed into.
+bool box_can_take_focus(const Window& w);
 
 }  // namespace tramberla

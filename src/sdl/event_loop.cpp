@@ -107,11 +107,11 @@ void report_first_frame() {
                static_cast<long long>(nanoseconds.count()));
 }
 
-// The input method works while the box takes text, and puts its
-// candidates beside the caret.
-void follow_text_input(Window& w, FontCache& fonts, SDL_Rect& told) {
+// The input method works while the box takes text (or, `eager`, while it
+// could), and puts its candidates beside the caret.
+void follow_text_input(Window& w, FontCache& fonts, SDL_Rect& told, bool eager) {
   const SDL_Rect caret = follow_caret(w, fonts);
-  const bool want = box_takes_keys(w);
+  const bool want = box_takes_keys(w) || (eager && box_can_take_focus(w));
   if (want != static_cast<bool>(SDL_IsTextInputActive())) {
     if (want) {
       SDL_StartTextInput();
@@ -172,7 +172,7 @@ void LoopStep::show() {
 }
 
 bool LoopStep::present() {
-  follow_text_input(w_, frames_.fonts(), told_caret_);
+  follow_text_input(w_, frames_.fonts(), told_caret_, eager_text_);
   blink_->follow(w_, clock_.now_ms());
   if (!force_ && box_takes_keys(w_) && only_the_blink_changed(current(w_), *drawn_) && frame_stays_) {
     draw_box_alone(w_, window_, renderer_, frames_);

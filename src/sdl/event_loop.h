@@ -53,6 +53,12 @@ class LoopStep {
   // The sound device is opened by whoever runs the loop, not at the first
   // frame (a page opens it only after the browser has painted that frame).
   void leave_sound_to_owner() { open_sound_ = false; }
+  // Text is taken from the system whenever the name box could take it, not
+  // only once it has the focus. In a page the letters typed right after the
+  // click that gives the box its focus come in before the game has seen
+  // that click (the browser keeps no text for later), and a page has no
+  // input method that this would wake.
+  void take_text_eagerly() { eager_text_ = true; }
 
  private:
   Window& w_;
@@ -70,6 +76,7 @@ class LoopStep {
   bool first_ = true;
   bool force_ = true;
   bool open_sound_ = true;
+  bool eager_text_ = false;
 };
 
 // Shows the window and runs until it closes. A FatalError from a handler

@@ -183,6 +183,7 @@ class Page {
       frames_ = std::make_unique<FrameRenderer>(renderer_, pictures_, fonts_);
       loop_ = std::make_unique<LoopStep>(w, window_, renderer_, *frames_, clock_, &player_);
       loop_->leave_sound_to_owner();
+      loop_->take_text_eagerly();
       loop_->show();
       if (!w.startup_notice.empty()) report(ReportKind::Warning, w.startup_notice);
     } catch (const FatalError& e) {

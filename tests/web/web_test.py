@@ -26,6 +26,8 @@ playwright-core), the page served from 127.0.0.1 as any static host would:
                   a game: Enter waits for them, and the page says so
   missing_cards   the card faces cannot be had: the page says so, and the
                   first card turned gets the game's report naming its file
+  quick_typing    letters typed in the same moment as the click that gives
+                  the name box its focus all reach the box
 
 usage: web_test.py SITE [--linux-game PROGRAM] [--only NAME,...]
 Exits 0 when every test passed, 1 otherwise; prints one line a test.
@@ -331,6 +333,36 @@ class Tests:
                 self.browser.close(page)
         return f"the notice, then the game's report: {error.strip()[:120]}"
 
+    def quick_typing(self):
+        with serve(self.site) as url:
+            page = self.browser.open(url, WIDTH, HEIGHT)
+            try:
+                self.browser.wait(page, "window.tramberla && window.tramberla.ready")
+                self.wait_pixel(page, START_PIXEL, TAN, "the start screen")
+                # The click and the letters in one task of the page: the
+                # game sees the click only after the browser has handed over
+                # the letters.
+                self.browser.eval(page, """(() => {
+                  const at = {bubbles: true, clientX: %d, clientY: %d, button: 0};
+                  const canvas = document.getElementById("canvas");
+                  canvas.dispatchEvent(new MouseEvent("mousemove", at));
+                  canvas.dispatchEvent(new MouseEvent("mousedown", at));
+                  canvas.dispatchEvent(new MouseEvent("mouseup", at));
+                  for (const c of "Zeta") {
+                    window.dispatchEvent(new KeyboardEvent("keypress", {key: c, charCode: c.charCodeAt(0), bubbles: true}));
+                  }
+                })()""" % NAME_BOX)
+                until = time.monotonic() + 20
+                name = ""
+                while "Zeta" not in name and time.monotonic() < until:
+                    time.sleep(0.1)
+                    name = self.browser.eval(page, "UTF8ToString(Module._tramberla_name())")
+                if "Zeta" not in name:
+                    raise Failure(f"the box holds {name!r}: letters typed with the click were lost")
+            finally:
+                self.browser.close(page)
+        return f"the box holds {name!r}"
+
     def wait_dealt(self, page):
         """Waits until the 18 cards lie dealt, every one showing the same back."""
         screen = PageScreen(self.browser, page, self.work)
@@ -385,7 +417,7 @@ def linux_start_screen(game, png, work):
 
 
 ORDER = ["start_screen", "whole_game", "audio", "reload", "second_tab", "goodbye", "damaged_upload", "damaged_store",
-         "late_cards", "missing_cards", "touch", "sharp"]
+         "late_cards", "missing_cards", "touch", "sharp", "quick_typing"]
 
 
 def main():
