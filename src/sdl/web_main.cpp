@@ -319,9 +319,7 @@ class Page {
 
   // Between games, with no question over the window: what Enter in the
   // name box would start a game from.
-  static bool start_waits(const Window& w) {
-    return clickable(w, w.ids.TxtGiocatore) && !w.elements.shown(w.ids.FraEsci);
-  }
+  static bool start_waits(const Window& w) { return box_can_take_focus(w); }
 
   template <class Action>
   void from_page(Action action) {
