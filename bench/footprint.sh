@@ -66,7 +66,7 @@ lay_out "$WORK/off" No
 
 start_xvfb() {  # WxH
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$WORK/display" 2>/dev/null &
   XVFB=$!
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   [ -s "$WORK/display" ] || { echo "Xvfb did not start at $1"; exit 1; }

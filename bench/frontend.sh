@@ -21,7 +21,7 @@ cp -r "$BUILD/Tramberla" "$WORK/"
 PID=
 cleanup() { [ -n "$PID" ] && kill "$PID" 2>/dev/null; kill "$XVFB" 2>/dev/null; wait 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 XVFB=$!
 for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} TRAMBERLA_BENCH_FIRST_FRAME=1

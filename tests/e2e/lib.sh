@@ -14,10 +14,7 @@ require_tools() {
 # ("1024x768"): sets XVFB_PID and exports DISPLAY.
 start_xvfb() {
   local named=$WORK/display-$1
-  # -noreset: by default the server starts over each time its last client
-  # leaves (the xdpyinfo below), and a game connecting during that is
-  # refused: "il display grafico non risponde".
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$named" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$named" 2>/dev/null &
   # shellcheck disable=SC2034 # the caller's cleanup stops it
   XVFB_PID=$!
   for _ in $(seq 50); do [ -s "$named" ] && break; sleep 0.1; done

@@ -326,7 +326,7 @@ def main():
         # Xvfb names the display it found free on a pipe.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp", "-ac", "-noreset"], pass_fds=(write_end,),
+                                 "-nolisten", "tcp", "-ac"], pass_fds=(write_end,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:

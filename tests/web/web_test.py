@@ -392,7 +392,7 @@ def linux_start_screen(game, png, work):
     shutil.copytree(data, os.path.join(tree, "Tramberla"), dirs_exist_ok=True)
     shutil.copy(game, os.path.join(tree, "tramberla"))
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     display = ":" + os.read(r, 16).decode().strip()
